@@ -1,20 +1,20 @@
-# orbryn_library(NAME DIR [DEPS ...])
-# A subsystem library made of every .cpp file under its folder. A folder that
-# has no sources yet becomes an interface library, so that dependants link it
-# unchanged once code arrives.
+# orbryn_library(NAME [DEPS ...])
+# A subsystem library made of every .cpp file under its folder. A folder with
+# no sources yet still gives a (placeholder) static library, so dependants
+# link it unchanged once code arrives and cyclic links between subsystems
+# stay among static libraries.
 function(orbryn_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  if(NOT srcs)
+    set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_placeholder.cpp")
+    file(WRITE "${placeholder}" "// ${name} has no sources yet.\n")
+    set(srcs "${placeholder}")
   endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # orbryn_test(NAME DIR LIBS...)
