@@ -296,9 +296,14 @@ template <class Change> LSTATUS ChangeHive(HiveId id, Change&& change)
     return rc;
 }
 
+bool IsPredefined(HKEY key)
+{
+    return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
+}
+
 LSTATUS Resolve(HKEY key, OpenKey& out)
 {
-    if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE)
+    if (IsPredefined(key))
     {
         out = OpenKey{key == HKEY_CURRENT_USER ? HiveCurrentUser : HiveLocalMachine, {}, KEY_ALL_ACCESS};
         return ERROR_SUCCESS;
@@ -375,6 +380,32 @@ LSTATUS OpenForValue(HKEY hKey, REGSAM needed, OpenKey& open)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
 }
+
+// First steps of opening or creating a key: the parent handle and the split
+// sub-key path.
+LSTATUS ResolveSubKey(HKEY hKey, LPCSTR subKey, OpenKey& parent, std::vector<std::string>& parts)
+{
+    LSTATUS rc = Resolve(hKey, parent);
+    return rc != ERROR_SUCCESS ? rc : SplitPath(subKey, parts);
+}
+
+// Gives the key below parent its rights and checks it against the
+// up-to-date hive; exists tells whether the key is there already.
+LSTATUS PrepareChild(const OpenKey& parent, const std::vector<std::string>& parts, REGSAM desired,
+                     OpenKey& child, bool& exists)
+{
+    child = ChildOf(parent, parts);
+    LSTATUS rc = GrantAccess(child.hive, desired, child.access);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    Hive& hive = Refresh(parent.hive);
+    if (hive.damaged)
+        return ERROR_REGISTRY_CORRUPT;
+    if (!Walk(hive.root, parent.path))
+        return ERROR_KEY_DELETED;
+    exists = Walk(hive.root, child.path) != nullptr;
+    return ERROR_SUCCESS;
+}
 } // namespace
 
 LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM samDesired, PHKEY phkResult)
@@ -383,27 +414,20 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sa
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     std::lock_guard<std::mutex> guard(TheRegistry().mutex);
-    OpenKey parent;
+    OpenKey parent, child;
     std::vector<std::string> parts;
-    LSTATUS rc = Resolve(hKey, parent);
-    if (rc == ERROR_SUCCESS)
-        rc = SplitPath(lpSubKey, parts);
+    LSTATUS rc = ResolveSubKey(hKey, lpSubKey, parent, parts);
     if (rc != ERROR_SUCCESS)
         return rc;
-    if (parts.empty() && (hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE))
+    if (parts.empty() && IsPredefined(hKey))
     {
         *phkResult = hKey;
         return ERROR_SUCCESS;
     }
-    OpenKey child = ChildOf(parent, parts);
-    if ((rc = GrantAccess(child.hive, samDesired, child.access)) != ERROR_SUCCESS)
+    bool exists = false;
+    if ((rc = PrepareChild(parent, parts, samDesired, child, exists)) != ERROR_SUCCESS)
         return rc;
-    Hive& hive = Refresh(parent.hive);
-    if (hive.damaged)
-        return ERROR_REGISTRY_CORRUPT;
-    if (!Walk(hive.root, parent.path))
-        return ERROR_KEY_DELETED;
-    if (!Walk(hive.root, child.path))
+    if (!exists)
         return ERROR_FILE_NOT_FOUND;
     *phkResult = NewHandle(child);
     return ERROR_SUCCESS;
@@ -417,24 +441,16 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     std::lock_guard<std::mutex> guard(TheRegistry().mutex);
-    OpenKey parent;
+    OpenKey parent, child;
     std::vector<std::string> parts;
-    LSTATUS rc = Resolve(hKey, parent);
+    bool exists = false;
+    LSTATUS rc = ResolveSubKey(hKey, lpSubKey, parent, parts);
     if (rc == ERROR_SUCCESS)
-        rc = SplitPath(lpSubKey, parts);
+        rc = PrepareChild(parent, parts, samDesired, child, exists);
     if (rc != ERROR_SUCCESS)
         return rc;
-    OpenKey child = ChildOf(parent, parts);
-    if ((rc = GrantAccess(child.hive, samDesired, child.access)) != ERROR_SUCCESS)
-        return rc;
-
-    Hive& hive = Refresh(parent.hive);
-    if (hive.damaged)
-        return ERROR_REGISTRY_CORRUPT;
-    if (!Walk(hive.root, parent.path))
-        return ERROR_KEY_DELETED;
     DWORD disposition = REG_OPENED_EXISTING_KEY;
-    if (!Walk(hive.root, child.path))
+    if (!exists)
     {
         // Creating keys needs the right on the parent handle and a writable hive.
         if (!(parent.access & KEY_CREATE_SUB_KEY) || !HiveWritable(parent.hive))
@@ -548,7 +564,7 @@ LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
 
 LSTATUS RegCloseKey(HKEY hKey)
 {
-    if (hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE)
+    if (IsPredefined(hKey))
         return ERROR_SUCCESS;
     std::lock_guard<std::mutex> guard(TheRegistry().mutex);
     return TheRegistry().handles.erase(reinterpret_cast<ULONG_PTR>(hKey)) ? ERROR_SUCCESS

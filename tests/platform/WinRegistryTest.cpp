@@ -1,4 +1,5 @@
 #include "PlatformRoot.h"
+#include "TestRegistry.h"
 #include "WinRegistry.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -17,16 +16,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Every test starts from an empty registry: the stores are removed, and the
-// registry notices that at its next call.
+// Every test starts from an empty registry.
 class Registry : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-    }
+    void SetUp() override { testsupport::ClearRegistry(); }
     void TearDown() override
     {
         for (HKEY k : m_open)
@@ -34,21 +28,10 @@ class Registry : public ::testing::Test
     }
 
     static fs::path Folder() { return fs::path(platform::PlatformRoot()) / "registry"; }
-
-    static std::string ReadText(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    // Replaces a store the way another process would: a new file renamed over it.
+    static std::string ReadText(const std::string& path) { return testsupport::ReadTextFile(path); }
     static void WriteStore(HKEY hive, const std::string& text)
     {
-        std::string path = platform::RegistryStorePath(hive);
-        std::ofstream(path + ".test", std::ios::binary) << text;
-        fs::rename(path + ".test", path);
+        testsupport::WriteRegistryStore(hive, text);
     }
 
     HKEY Create(HKEY parent, const char* sub, REGSAM sam = KEY_ALL_ACCESS)
