@@ -1,6 +1,7 @@
 #include "Focusing.h"
 
 #include "CoreResult.h"
+#include "Progress.h"
 #include "RankWindow.h"
 
 #include <algorithm>
@@ -132,4 +133,14 @@ int32_t CFocusing::FilterPlane(uint8_t* const* output, const uint8_t* const* inp
     return ScanRankWindows(
         input, width, height, windows, t.scaleCount,
         [&](int32_t x, int32_t y) { output[y][x] = OutputSample(input[y][x], windows, t); }, done);
+}
+
+int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, int32_t width, int32_t height,
+                          double kernelSize, double edge, double line, double noise, CProgress* parent)
+{
+    CProgress root;
+    CProgress rows(parent ? parent : &root);
+    rows.SetTotalSteps(height);
+    return FilterPlane(output, input, width, height, kernelSize, edge, line, noise,
+                       [&](int32_t) { return rows.Step(1); });
 }

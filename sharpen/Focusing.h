@@ -74,6 +74,12 @@ class CFocusing
                                int32_t height, double kernelSize, double edge, double line, double noise,
                                const RowDone& rowDone = {});
 
+    // FilterPlane with progress: a child of parent (of a root of its own
+    // without callbacks when parent is null) takes one step per row, its total
+    // being the height; a cancel from its callbacks ends the call with 100.
+    static int32_t Kernel(uint8_t* const* output, const uint8_t* const* input, int32_t width, int32_t height,
+                          double kernelSize, double edge, double line, double noise, CProgress* parent);
+
     // The tables as the last kernel call left them.
     static const CFocusingTables& Tables();
 

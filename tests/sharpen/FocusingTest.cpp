@@ -1,7 +1,10 @@
 #include "BorderIndexTable.h"
 #include "CoreResult.h"
+#include "FakeClock.h"
 #include "Focusing.h"
 #include "Plane.h"
+#include "Progress.h"
+#include "TimerSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +309,78 @@ TEST(Focusing, EveryRowIsReportedOnce)
                       }),
               0);
     EXPECT_EQ(rowsSeen, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+}
+
+namespace
+{
+struct Watch
+{
+    int polls = 0;
+    int cancelAfter = 0; // polls answered 0 before the first cancel
+    std::vector<int> reported;
+};
+
+int Poll(CProgress* p)
+{
+    Watch& w = *static_cast<Watch*>(p->Owner());
+    return ++w.polls > w.cancelAfter ? 1 : 0;
+}
+
+int Report(CProgress* p)
+{
+    static_cast<Watch*>(p->Owner())->reported.push_back(p->LastPosition());
+    return 0;
+}
+
+class FocusingProgressTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        // Past the clock's first 0.2 seconds, so a new object calls back at once.
+        TimerSeconds(nullptr);
+        clock.Advance(1.0);
+        root.SetOwner(&watch);
+    }
+
+    CFakeClock clock;
+    Watch watch;
+    CProgress root;
+};
+} // namespace
+
+TEST_F(FocusingProgressTest, CancelOnTheFirstRowEndsTheKernel)
+{
+    root.SetCancelPoll(&Poll);
+    const CPlane8 in = MakePlane({50, 50, 90, 150, 150, 50, 50, 90, 150, 150}, 5, 2);
+    CPlane8 out = MakePlane(Samples(10, 9), 5, 2);
+    EXPECT_EQ(CFocusing::Kernel(out.Rows(), in.Rows(), 5, 2, 3.0, 3.0, 1.0, -1.0, &root), CORE_CANCELLED);
+    EXPECT_EQ(watch.polls, 1);
+    EXPECT_EQ(ToSamples(out), (Samples{50, 50, 74, 150, 150, 9, 9, 9, 9, 9}));
+    // The child ended: the root moved on to its next part.
+    EXPECT_EQ(root.PartsDone(), 1);
+    EXPECT_EQ(root.Child(), nullptr);
+}
+
+TEST_F(FocusingProgressTest, RowsAdvanceTheParentsPart)
+{
+    // Every step within 0.2 seconds of the first is counted but not reported;
+    // the kernel still steps once per row, so the position moves with the rows.
+    root.SetReportCallback(&Report);
+    root.SetPartCount(2);
+    const CPlane8 in = MakePlane(Samples(3 * 4, 20), 3, 4);
+    CPlane8 out = AllocPlane(3, 4);
+    EXPECT_EQ(CFocusing::Kernel(out.Rows(), in.Rows(), 3, 4, 5.0, 3.0, 1.0, -1.0, &root), 0);
+    // The first row's step called back at once: 1 of 4 rows of the first half.
+    EXPECT_EQ(watch.reported, std::vector<int>{12});
+    EXPECT_EQ(root.PartsDone(), 1);
+    EXPECT_EQ(root.Base(), 50);
+}
+
+TEST_F(FocusingProgressTest, WithoutProgressTheKernelRunsThrough)
+{
+    const CPlane8 in = MakePlane({50, 50, 90, 150, 150}, 5, 1);
+    CPlane8 out = AllocPlane(5, 1);
+    EXPECT_EQ(CFocusing::Kernel(out.Rows(), in.Rows(), 5, 1, 3.0, 3.0, 1.0, -1.0, nullptr), 0);
+    EXPECT_EQ(ToSamples(out), (Samples{50, 50, 74, 150, 150}));
 }
