@@ -2,7 +2,7 @@
 
 #include "DivisionTable.h"
 #include "FilterRows.h"
-#include "MirrorIndex.h"
+#include "BorderIndex.h"
 
 #include <cstdlib>
 #include <cstring>

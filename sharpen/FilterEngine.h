@@ -9,11 +9,13 @@
 // A graph starts at a source node that reads the caller's rows; nodes are
 // chained to one producer or joined to several, and the node added last is
 // the graph's sink. Every node that has consumers keeps its rows in a ring
-// buffer that mirrors rows and columns outside the image (see MirrorIndex.h).
+// buffer that mirrors rows and columns outside the image (MirrorIndex of
+// BorderIndex.h, the rule the border-index tables use).
 // The first pull prepares the graph and fills it down to the sink's row 0;
 // each further pull computes one more row of every node.
 #pragma once
 
+#include "BorderIndex.h"
 #include "FilterFormat.h"
 
 #include <cstddef>
@@ -34,7 +36,7 @@ enum : int32_t
 
 enum : int32_t
 {
-    FILTER_BORDER_MIRROR = 2,
+    FILTER_BORDER_MIRROR = BORDER_MIRROR,
     FILTER_ALL_CHANNELS = 12,
     FILTER_MAX_INPUTS = 16,
 };

@@ -1,5 +1,4 @@
 #include "FilterFormat.h"
-#include "MirrorIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -99,21 +98,4 @@ TEST(FilterFormat, CachesGiveTheSameAnswers)
     EXPECT_EQ(FilterFormatBits(7), 32);
     EXPECT_EQ(FilterFormatBits(11), 8);
     EXPECT_EQ(FilterFormatBits(7), 32);
-}
-
-TEST(MirrorIndex, Lengths)
-{
-    auto map = [](int32_t from, int32_t to, int32_t n)
-    {
-        std::vector<int32_t> v;
-        for (int32_t i = from; i <= to; ++i)
-            v.push_back(MirrorIndex(i, n));
-        return v;
-    };
-    EXPECT_EQ(map(-3, 7, 5), (std::vector<int32_t>{3, 2, 1, 0, 1, 2, 3, 4, 4, 3, 2}));
-    EXPECT_EQ(map(-3, 4, 2), (std::vector<int32_t>{1, 0, 1, 0, 1, 1, 0, 1}));
-    EXPECT_EQ(map(-4, 4, 1), std::vector<int32_t>(9, 0));
-    // Beyond the dimension's size the formulas apply as they stand.
-    EXPECT_EQ(MirrorIndex(-7, 5), 2);
-    EXPECT_EQ(MirrorIndex(11, 5), 3);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FilterEngine.h"
-#include "MirrorIndex.h"
+#include "BorderIndex.h"
 
 #include <cmath>
 #include <cstdint>
