@@ -23,6 +23,21 @@ CMemBlockManager& Manager()
 {
     return CMemBlockManager::Instance();
 }
+
+// Interlocked reference counting of the bin layer's objects: the new count;
+// the release that reaches 0 deletes the object.
+ULONG IncrementCount(std::atomic<LONG>& count)
+{
+    return static_cast<ULONG>(count.fetch_add(1, std::memory_order_relaxed) + 1);
+}
+
+template <class T> ULONG DecrementCount(std::atomic<LONG>& count, T* object)
+{
+    LONG n = count.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (n == 0)
+        delete object;
+    return static_cast<ULONG>(n);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,15 +69,12 @@ HRESULT CBin::QueryInterface(REFIID iid, void** object)
 
 ULONG CBin::AddRef()
 {
-    return static_cast<ULONG>(m_refCount.fetch_add(1, std::memory_order_relaxed) + 1);
+    return IncrementCount(m_refCount);
 }
 
 ULONG CBin::Release()
 {
-    LONG count = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (count == 0)
-        delete this;
-    return static_cast<ULONG>(count);
+    return DecrementCount(m_refCount, this);
 }
 
 void CBin::ReplaceBlock(CMemBlock* block)
@@ -224,15 +236,12 @@ HRESULT CCreateBinAccessor::QueryInterface(REFIID iid, void** object)
 
 ULONG CCreateBinAccessor::AddRef()
 {
-    return static_cast<ULONG>(m_refCount.fetch_add(1, std::memory_order_relaxed) + 1);
+    return IncrementCount(m_refCount);
 }
 
 ULONG CCreateBinAccessor::Release()
 {
-    LONG count = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (count == 0)
-        delete this;
-    return static_cast<ULONG>(count);
+    return DecrementCount(m_refCount, this);
 }
 
 namespace

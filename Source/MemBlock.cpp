@@ -117,10 +117,7 @@ int CHeapMemBlock::Free()
 
 void* CHeapMemBlock::Lock(uint64_t offset)
 {
-    if (!m_data)
-        return nullptr;
-    ++m_lockCount;
-    return m_data + offset;
+    return CountedLock(m_data, offset);
 }
 
 // ---------------------------------------------------------------------------
@@ -172,10 +169,7 @@ int CVirtualMemBlock::Free()
 
 void* CVirtualMemBlock::Lock(uint64_t offset)
 {
-    if (!m_base)
-        return nullptr;
-    ++m_lockCount;
-    return m_base + offset;
+    return CountedLock(m_base, offset);
 }
 
 // ---------------------------------------------------------------------------
@@ -365,8 +359,5 @@ int CAttachedMemBlock::Free()
 
 void* CAttachedMemBlock::Lock(uint64_t offset)
 {
-    if (!m_base)
-        return nullptr;
-    ++m_lockCount;
-    return m_base + offset;
+    return CountedLock(m_base, offset);
 }

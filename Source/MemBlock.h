@@ -45,6 +45,15 @@ class CMemBlock
 
   protected:
     explicit CMemBlock(MemBlockKind kind) noexcept : m_kind(kind) {}
+    // The lock of memory that is always at hand: base + offset, counted;
+    // null without memory.
+    void* CountedLock(BYTE* base, uint64_t offset) noexcept
+    {
+        if (!base)
+            return nullptr;
+        ++m_lockCount;
+        return base + offset;
+    }
     CMemBlock(const CMemBlock&) = delete;
     CMemBlock& operator=(const CMemBlock&) = delete;
 

@@ -16,13 +16,13 @@
 
 namespace platform
 {
-CFileObject::~CFileObject()
+CDescriptorObject::~CDescriptorObject()
 {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-bool CFileObject::Close()
+bool CDescriptorObject::Close()
 {
     int fd = m_fd;
     m_fd = -1;

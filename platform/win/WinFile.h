@@ -66,23 +66,34 @@ BOOL DeleteFileA(LPCSTR fileName);
 
 namespace platform
 {
-// An open file behind a file handle.
-class CFileObject : public CKernelObject
+// A kernel object over a POSIX file descriptor of its own, closed with the
+// handle (or, at the latest, with the object).
+class CDescriptorObject : public CKernelObject
 {
   public:
-    CFileObject(int descriptor, bool readable, bool writable) noexcept
-        : m_fd(descriptor), m_readable(readable), m_writable(writable)
-    {
-    }
-    ~CFileObject() override;
+    explicit CDescriptorObject(int descriptor) noexcept : m_fd(descriptor) {}
+    ~CDescriptorObject() override;
     bool Close() override;
 
     int Descriptor() const noexcept { return m_fd; }
+
+  private:
+    int m_fd;
+};
+
+// An open file behind a file handle.
+class CFileObject : public CDescriptorObject
+{
+  public:
+    CFileObject(int descriptor, bool readable, bool writable) noexcept
+        : CDescriptorObject(descriptor), m_readable(readable), m_writable(writable)
+    {
+    }
+
     bool IsReadable() const noexcept { return m_readable; }
     bool IsWritable() const noexcept { return m_writable; }
 
   private:
-    int m_fd;
     bool m_readable;
     bool m_writable;
 };

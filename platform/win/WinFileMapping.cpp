@@ -16,33 +16,16 @@ namespace
 {
 // A mapping object: its own descriptor of the file, its size and whether it
 // may be written.
-class CMappingObject : public platform::CKernelObject
+class CMappingObject : public platform::CDescriptorObject
 {
   public:
     CMappingObject(int descriptor, uint64_t size, bool writable) noexcept
-        : m_fd(descriptor), m_size(size), m_writable(writable)
+        : CDescriptorObject(descriptor), m_size(size), m_writable(writable)
     {
-    }
-    ~CMappingObject() override
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool Close() override
-    {
-        int fd = m_fd;
-        m_fd = -1;
-        if (fd >= 0 && ::close(fd) != 0)
-        {
-            platform::SetLastErrorFromErrno();
-            return false;
-        }
-        return true;
     }
 
-    int m_fd;
-    uint64_t m_size;
-    bool m_writable;
+    const uint64_t m_size;
+    const bool m_writable;
 };
 
 struct ViewTable
@@ -157,7 +140,7 @@ LPVOID MapViewOfFile(HANDLE mappingHandle, DWORD desiredAccess, DWORD fileOffset
                      SIZE_T bytes)
 {
     std::shared_ptr<CMappingObject> mapping = platform::FindKernelObjectAs<CMappingObject>(mappingHandle);
-    if (!mapping || mapping->m_fd < 0)
+    if (!mapping || mapping->Descriptor() < 0)
     {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -188,7 +171,7 @@ LPVOID MapViewOfFile(HANDLE mappingHandle, DWORD desiredAccess, DWORD fileOffset
     if (platform::TakeInjectedFailure(platform::MemoryCall::MapViewOfFile))
         return nullptr;
     int prot = PROT_READ | (write ? PROT_WRITE : 0);
-    void* view = mmap(nullptr, length, prot, MAP_SHARED, mapping->m_fd, static_cast<off_t>(offset));
+    void* view = mmap(nullptr, length, prot, MAP_SHARED, mapping->Descriptor(), static_cast<off_t>(offset));
     if (view == MAP_FAILED)
     {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -77,17 +77,19 @@ uintptr_t GlobalHandleValue(uintptr_t id)
     return (id << 4) | 2;
 }
 
-// The live block of a handle, or null with ERROR_INVALID_HANDLE. The
-// table's mutex must be held.
-GlobalBlock* FindBlock(GlobalTable& t, HGLOBAL handle)
+// Calls `action` with the live block of a handle, under the table's mutex;
+// `invalid` (with ERROR_INVALID_HANDLE) when the handle is not a live block.
+template <class R, class F> R WithBlock(HGLOBAL handle, R invalid, F action)
 {
+    GlobalTable& t = Globals();
+    std::lock_guard<std::mutex> lock(t.mutex);
     auto it = t.blocks.find(reinterpret_cast<uintptr_t>(handle));
     if (it == t.blocks.end())
     {
         SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
+        return invalid;
     }
-    return &it->second;
+    return action(it->second);
 }
 
 BYTE* AllocateBytes(size_t bytes, bool zero)
@@ -133,13 +135,10 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
     }
 }
 
-HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags)
+namespace
 {
-    GlobalTable& t = Globals();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    GlobalBlock* block = FindBlock(t, handle);
-    if (!block)
-        return nullptr;
+HGLOBAL ReAllocBlock(GlobalBlock* block, HGLOBAL handle, SIZE_T bytes, UINT flags)
+{
     if (flags & GMEM_MODIFY)
         return handle;
     if (bytes == 0)
@@ -175,6 +174,13 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags)
     block->size = bytes;
     return handle;
 }
+} // namespace
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags)
+{
+    return WithBlock(handle, HGLOBAL(nullptr),
+                     [&](GlobalBlock& b) { return ReAllocBlock(&b, handle, bytes, flags); });
+}
 
 HGLOBAL GlobalFree(HGLOBAL handle)
 {
@@ -193,59 +199,53 @@ HGLOBAL GlobalFree(HGLOBAL handle)
 
 LPVOID GlobalLock(HGLOBAL handle)
 {
-    GlobalTable& t = Globals();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    GlobalBlock* block = FindBlock(t, handle);
-    if (!block)
-        return nullptr;
-    if (!block->data)
-    {
-        SetLastError(ERROR_INVALID_PARAMETER); // discarded: nothing to lock
-        return nullptr;
-    }
-    if (platform::TakeInjectedFailure(platform::MemoryCall::GlobalLock))
-        return nullptr;
-    ++block->lockCount;
-    return block->data;
+    return WithBlock(handle, LPVOID(nullptr),
+                     [](GlobalBlock& block) -> LPVOID
+                     {
+                         if (!block.data)
+                         {
+                             SetLastError(ERROR_INVALID_PARAMETER); // discarded: nothing to lock
+                             return nullptr;
+                         }
+                         if (platform::TakeInjectedFailure(platform::MemoryCall::GlobalLock))
+                             return nullptr;
+                         ++block.lockCount;
+                         return block.data;
+                     });
 }
 
 BOOL GlobalUnlock(HGLOBAL handle)
 {
-    GlobalTable& t = Globals();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    GlobalBlock* block = FindBlock(t, handle);
-    if (!block)
-        return FALSE;
-    if (block->lockCount == 0)
-    {
-        SetLastError(ERROR_NOT_LOCKED);
-        return FALSE;
-    }
-    if (--block->lockCount > 0)
-        return TRUE;
-    SetLastError(NO_ERROR);
-    return FALSE;
+    return WithBlock(handle, BOOL(FALSE),
+                     [](GlobalBlock& block) -> BOOL
+                     {
+                         if (block.lockCount == 0)
+                         {
+                             SetLastError(ERROR_NOT_LOCKED);
+                             return FALSE;
+                         }
+                         if (--block.lockCount > 0)
+                             return TRUE;
+                         SetLastError(NO_ERROR);
+                         return FALSE;
+                     });
 }
 
 SIZE_T GlobalSize(HGLOBAL handle)
 {
-    GlobalTable& t = Globals();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    GlobalBlock* block = FindBlock(t, handle);
-    return block ? block->size : 0;
+    return WithBlock(handle, SIZE_T(0), [](GlobalBlock& block) { return block.size; });
 }
 
 UINT GlobalFlags(HGLOBAL handle)
 {
-    GlobalTable& t = Globals();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    GlobalBlock* block = FindBlock(t, handle);
-    if (!block)
-        return GMEM_INVALID_HANDLE;
-    UINT flags = std::min(block->lockCount, GMEM_LOCKCOUNT);
-    if (!block->data)
-        flags |= GMEM_DISCARDED;
-    return flags;
+    return WithBlock(handle, UINT(GMEM_INVALID_HANDLE),
+                     [](GlobalBlock& block)
+                     {
+                         UINT flags = std::min(block.lockCount, GMEM_LOCKCOUNT);
+                         if (!block.data)
+                             flags |= GMEM_DISCARDED;
+                         return flags;
+                     });
 }
 
 // ---------------------------------------------------------------------------

@@ -201,12 +201,15 @@ TEST_F(BinTest, TemporaryFileBinLeavesNoFileBehind)
     ASSERT_NE(p, nullptr);
     p[0] = 1;
     p[MemBlockThreshold - 1] = 2;
+    EXPECT_EQ(testsupport::MappedFileOf(p), path + " (deleted)");
+    EXPECT_EQ(testsupport::MappedFileOf(p + MemBlockThreshold - 1), path + " (deleted)");
     EXPECT_TRUE(testsupport::FolderEntries(m_temp).empty());
     UnlockBinRange(&holder, 0, 0, kTag, __LINE__);
 
     ReleaseBin(&holder, kTag, __LINE__);
     EXPECT_TRUE(testsupport::FolderEntries(m_temp).empty());
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(testsupport::MappedFileOf(p), ""); // and nothing of it is mapped
 }
 
 TEST_F(BinTest, LockHandsOutTheByteAtTheOffset)

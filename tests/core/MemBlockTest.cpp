@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -42,24 +41,6 @@ bool HasPattern(const void* p, size_t n)
         if (b[i] != static_cast<BYTE>(i * 7 + 3))
             return false;
     return true;
-}
-
-// The file name the process's memory map shows for the region holding the
-// address ("" for anonymous memory or when none holds it).
-std::string MappedFileOf(const void* address)
-{
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    while (std::getline(maps, line))
-    {
-        unsigned long from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2 || a < from || a >= to)
-            continue;
-        size_t slash = line.find('/');
-        return slash == std::string::npos ? std::string() : line.substr(slash);
-    }
-    return std::string();
 }
 
 class MemBlockTest : public ::testing::Test
@@ -228,13 +209,13 @@ TEST_F(MemBlockTest, TemporaryFileBlockMapsRoundedSizeAndLeavesNoFile)
     BYTE* p = static_cast<BYTE*>(block->Lock(0));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(AllBytes(p, 100, 0));
-    EXPECT_EQ(MappedFileOf(p), std::string(file->GetPath()) + " (deleted)");
+    EXPECT_EQ(testsupport::MappedFileOf(p), std::string(file->GetPath()) + " (deleted)");
     EXPECT_EQ(block->Lock(10), p + 10);
     block->Unlock();
     EXPECT_EQ(file->GetView(), p);
     block->Unlock();
     EXPECT_EQ(file->GetView(), nullptr);
-    EXPECT_EQ(MappedFileOf(p), "");
+    EXPECT_EQ(testsupport::MappedFileOf(p), "");
     EXPECT_TRUE(Manager().Free(block));
 }
 

@@ -1,12 +1,16 @@
-// Test helper: a fresh, empty temporary-files folder inside the test's
-// platform root, made the process's temporary folder (TMPDIR), so that tests
-// can see every temporary file the code leaves behind.
+// Test helpers for temporary files: a fresh, empty temporary-files folder
+// inside the test's platform root, made the process's temporary folder
+// (TMPDIR), so that tests can see every temporary file the code leaves
+// behind; and what file backs a mapped address.
 #pragma once
 
 #include "PlatformRoot.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,5 +35,24 @@ inline std::vector<std::string> FolderEntries(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     return names;
+}
+
+// The file the process's memory map shows for the region holding the
+// address, as the kernel names it ("<path> (deleted)" for a file that left
+// its folder); "" for anonymous memory or an address nothing holds.
+inline std::string MappedFileOf(const void* address)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    while (std::getline(maps, line))
+    {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2 || a < from || a >= to)
+            continue;
+        size_t slash = line.find('/');
+        return slash == std::string::npos ? std::string() : line.substr(slash);
+    }
+    return std::string();
 }
 } // namespace testsupport
