@@ -30,14 +30,6 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
 
-struct SECURITY_ATTRIBUTES
-{
-    DWORD nLength;
-    LPVOID lpSecurityDescriptor;
-    BOOL bInheritHandle;
-};
-typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
-
 // The folder for temporary files, with a trailing '/': $TMPDIR, else /tmp.
 // Returns the length written (without the terminator), or the buffer size
 // needed (with the terminator) when the buffer is too small.
