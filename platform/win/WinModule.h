@@ -54,7 +54,9 @@
 #include <string>
 #include <vector>
 
-typedef INT_PTR (*FARPROC)();
+// An exported function, cast by the caller to its real type. (Declared with
+// the one function type that converts to every other without a warning.)
+typedef void (*FARPROC)();
 
 // Flags: 0, or LOAD_LIBRARY_AS_DATAFILE, LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE
 // or LOAD_LIBRARY_AS_IMAGE_RESOURCE for a data-file load (no code runs);

@@ -237,6 +237,19 @@ bool ValidateVersionInfo(const BYTE* data, size_t size, std::string* error)
 
 using namespace platform;
 
+namespace
+{
+// The file as a data-file module; a missing file is reported as the file
+// services report it.
+HMODULE OpenVersionFile(LPCSTR fileName)
+{
+    HMODULE module = LoadLibraryExA(fileName, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module && GetLastError() == ERROR_MOD_NOT_FOUND)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return module;
+}
+} // namespace
+
 DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle)
 {
     if (handle)
@@ -246,7 +259,7 @@ DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    HMODULE module = LoadLibraryExA(fileName, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module = OpenVersionFile(fileName);
     if (!module)
         return 0;
     DWORD size = 0;
@@ -266,7 +279,7 @@ BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD /*handle*/, DWORD length, LPVOID
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    HMODULE module = LoadLibraryExA(fileName, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module = OpenVersionFile(fileName);
     if (!module)
         return FALSE;
     BOOL ok = FALSE;
