@@ -114,6 +114,8 @@ struct CToken
     std::string text; // name, string contents or the mark
     int64_t value = 0;
     int line = 0;
+    bool spaceBefore = false; // blanks (or a line start) before the token
+    bool spaceAfter = false;  // blanks (or the end) after the token
 };
 
 // ---- lexer -------------------------------------------------------------
@@ -128,9 +130,13 @@ class CLexer
         std::vector<CToken> tokens;
         for (;;)
         {
+            const size_t before = m_pos;
             SkipBlanks();
             CToken t;
             t.line = m_line;
+            t.spaceBefore = m_pos != before || m_pos == 0;
+            if (!tokens.empty())
+                tokens.back().spaceAfter = t.spaceBefore || m_pos >= m_text.size();
             if (m_pos >= m_text.size())
             {
                 tokens.push_back(t);
@@ -460,8 +466,11 @@ class CParser
                 v = static_cast<int64_t>(static_cast<uint32_t>(v) | static_cast<uint32_t>(Unary()));
             else if (AcceptMark("+"))
                 v += Unary();
-            else if (AcceptMark("-"))
+            else if (IsMark("-") && !(Peek().spaceBefore && !Peek().spaceAfter))
+            {
+                Next();
                 v -= Unary();
+            }
             else
                 return v;
             if (v > 0xFFFFFFFFll || v < -0x80000000ll)
