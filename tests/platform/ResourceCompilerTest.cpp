@@ -26,7 +26,8 @@ void Put32(std::vector<BYTE>& b, DWORD v)
 }
 
 // An .ico or .cur file with the given images (each w x h, its bytes).
-std::vector<BYTE> IconFile(WORD kind, const std::vector<std::tuple<BYTE, WORD, WORD, std::vector<BYTE>>>& images)
+std::vector<BYTE> IconFile(WORD kind,
+                           const std::vector<std::tuple<BYTE, WORD, WORD, std::vector<BYTE>>>& images)
 {
     std::vector<BYTE> file;
     Put16(file, 0);
@@ -72,7 +73,8 @@ class CompilerTest : public ::testing::Test
         samples::WriteFile(m_folder + "/icon.ico",
                            IconFile(kIconGroupKind, {{16, 1, 32, std::vector<BYTE>(10, 'a')},
                                                      {32, 1, 32, std::vector<BYTE>(20, 'b')}}));
-        samples::WriteFile(m_folder + "/zoom.cur", IconFile(kCursorGroupKind, {{32, 7, 9, std::vector<BYTE>(12, 'c')}}));
+        samples::WriteFile(m_folder + "/zoom.cur",
+                           IconFile(kCursorGroupKind, {{32, 7, 9, std::vector<BYTE>(12, 'c')}}));
         samples::WriteFile(m_folder + "/tool.bmp", BitmapFile());
         samples::WriteFile(m_folder + "/logo.png", samples::PngBytes());
         samples::WriteFile(m_folder + "/slider.raw", samples::RawPixels());
@@ -256,7 +258,8 @@ TEST_F(CompilerTest, ReportsErrorsWithTheirLine)
     };
     const Case cases[] = {
         {"strings {\n 5 \"a\"\n 5 \"b\" }", "test.rsrc:3: string 5 is defined twice"},
-        {"language 1033\nstrings { 5 \"a\" }\nlanguage 1031\nstrings { 5 \"b\" }\nbogus", "test.rsrc:5: unknown statement 'bogus'"},
+        {"language 1033\nstrings { 5 \"a\" }\nlanguage 1031\nstrings { 5 \"b\" }\nbogus",
+         "test.rsrc:5: unknown statement 'bogus'"},
         {"strings { 70000 \"x\" }", ":1: string id 70000 is out of range 0..65535"},
         {"strings { 1 \"\" }", ":1: string 1 is empty"},
         {"strings { 1 \"open }", ":1: string not closed"},
@@ -299,8 +302,10 @@ TEST_F(CompilerTest, CompilesAFolderInNameOrder)
     const std::string scripts = m_folder + "/scripts";
     std::filesystem::create_directories(scripts);
     samples::WriteFile(m_folder + "/shared.png", samples::PngBytes());
-    samples::WriteFile(scripts + "/b.rsrc", "define ID_LATER ID_FIRST + 1\nstrings { ID_LATER \"second\" }\n");
-    samples::WriteFile(scripts + "/a.rsrc", "define ID_FIRST 20\nstrings { ID_FIRST \"first\" }\npng 1 \"../shared.png\"\n");
+    samples::WriteFile(scripts + "/b.rsrc",
+                       "define ID_LATER ID_FIRST + 1\nstrings { ID_LATER \"second\" }\n");
+    samples::WriteFile(scripts + "/a.rsrc",
+                       "define ID_FIRST 20\nstrings { ID_FIRST \"first\" }\npng 1 \"../shared.png\"\n");
     samples::WriteFile(scripts + "/notes.txt", "not a script");
     CResourceCompiler compiler;
     ASSERT_TRUE(compiler.CompileDirectory(scripts));
@@ -311,13 +316,8 @@ TEST_F(CompilerTest, CompilesAFolderInNameOrder)
     ASSERT_TRUE(c);
     // Both strings share block 2 (ids 16..31).
     const CResourceEntry* block = c->Find(Id(RESOURCE_STRING), Id(2), 0);
-    ASSERT_TRUE(block);
-    const WCHAR* text;
-    size_t length;
-    ASSERT_TRUE(FindBlockString(block->data, block->size, 4, text, length));
-    EXPECT_EQ(std::wstring(text, length), L"first");
-    ASSERT_TRUE(FindBlockString(block->data, block->size, 5, text, length));
-    EXPECT_EQ(std::wstring(text, length), L"second");
+    EXPECT_EQ(samples::BlockString(block, 4), L"first");
+    EXPECT_EQ(samples::BlockString(block, 5), L"second");
 
     // A string defined in two files is one too many.
     samples::WriteFile(scripts + "/c.rsrc", "strings { 21 \"again\" }\n");
