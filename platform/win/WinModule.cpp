@@ -4,7 +4,7 @@
 #include "ResourceContainer.h"
 #include "ResourceLayouts.h"
 #include "Utf8.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinPath.h"
 
 #include <algorithm>

@@ -155,3 +155,13 @@ BOOL PtInRect(const RECT* r, POINT pt);
 // (a * b) / c with the 64-bit intermediate and rounding half away from zero;
 // -1 when c is 0 or the result does not fit 32 bits.
 int MulDiv(int a, int b, int c);
+
+// Security attributes that the system passes (always null) to the services
+// that create kernel objects and registry keys; the stand-in ignores them.
+struct SECURITY_ATTRIBUTES
+{
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;

@@ -19,39 +19,41 @@ struct Triple
     int a, b, c;
 };
 
+// Calls a conversion from RGB bytes with its three outputs of type Out.
+template <class Out> Triple FromRgb(void (*convert)(uint8_t, uint8_t, uint8_t, Out*, Out*, Out*), Rgb in)
+{
+    Out a, b, c;
+    convert(uint8_t(in.r), uint8_t(in.g), uint8_t(in.b), &a, &b, &c);
+    return {a, b, c};
+}
+
+// Calls a conversion back to RGB bytes.
+Rgb ToRgb(void (*convert)(int32_t, int32_t, int32_t, uint8_t*, uint8_t*, uint8_t*), Triple in)
+{
+    uint8_t r, g, b;
+    convert(in.a, in.b, in.c, &r, &g, &b);
+    return {r, g, b};
+}
+
 Triple Hsl8(Rgb in)
 {
-    uint8_t h, s, l;
-    RgbToHsl8(uint8_t(in.r), uint8_t(in.g), uint8_t(in.b), &h, &s, &l);
-    return {h, s, l};
+    return FromRgb(RgbToHsl8, in);
 }
-
 Triple HslFixed(Rgb in)
 {
-    int32_t h, s, l;
-    RgbToHslFixed(uint8_t(in.r), uint8_t(in.g), uint8_t(in.b), &h, &s, &l);
-    return {h, s, l};
+    return FromRgb(RgbToHslFixed, in);
 }
-
 Triple HueChromaLuma(Rgb in)
 {
-    int32_t h, k, y;
-    RgbToHueChromaLuma(uint8_t(in.r), uint8_t(in.g), uint8_t(in.b), &h, &k, &y);
-    return {h, k, y};
+    return FromRgb(RgbToHueChromaLuma, in);
 }
-
 Rgb FromHslFixed(Triple hsl)
 {
-    uint8_t r, g, b;
-    HslFixedToRgb(hsl.a, hsl.b, hsl.c, &r, &g, &b);
-    return {r, g, b};
+    return ToRgb(HslFixedToRgb, hsl);
 }
-
 Rgb FromHueChromaLuma(Triple hky)
 {
-    uint8_t r, g, b;
-    HueChromaLumaToRgb(hky.a, hky.b, hky.c, &r, &g, &b);
-    return {r, g, b};
+    return ToRgb(HueChromaLumaToRgb, hky);
 }
 
 struct Case

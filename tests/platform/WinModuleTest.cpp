@@ -1,6 +1,6 @@
 #include "AfxResource.h"
 #include "ResourceSamples.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinModule.h"
 #include "WinPath.h"
 

@@ -1,5 +1,5 @@
 #include "ResourceSamples.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinModule.h"
 #include "WinVersion.h"
 

@@ -1,0 +1,146 @@
+#include "Focusing.h"
+
+#include "CoreResult.h"
+#include "Progress.h"
+#include "RankWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+CFocusingTables& MutableTables()
+{
+    static CFocusingTables tables;
+    return tables;
+}
+
+// Window sizes and contrast curves for a kernel size and edge value. The
+// float arithmetic is kept exactly as written: the curves' bytes depend on it.
+void BuildScales(CFocusingTables& t, int32_t kernelSize, double edge)
+{
+    const int32_t n = t.scaleCount;
+    const float b = static_cast<float>(edge * 0.5 + 1.0);
+    const float o = b < 1.0f ? b : 1.0f;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        if (i >= n)
+            t.size[i] = 1;
+        else if (i == 0)
+            t.size[i] = 3;
+        else
+            t.size[i] = 3 + i * (kernelSize - 3) / (n - 1);
+        t.half[i] = t.size[i] >> 1;
+    }
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const float exponent =
+            std::pow(static_cast<float>(t.size[i]) / static_cast<float>(kernelSize), 0.5f) * (b - o) + o;
+        const float coefficient = std::pow(std::log(2.0f), 1.0f - exponent);
+        float* curve = t.curve[i];
+        curve[0] = 0.0f;
+        for (int32_t v = 1; v < 256; ++v)
+            curve[v] =
+                std::exp(-(std::pow(std::log(255.0f / static_cast<float>(v)), exponent) * coefficient));
+    }
+    ++t.buildCount;
+}
+
+// The output of sample s with its windows positioned on it.
+uint8_t OutputSample(int32_t s, const CRankWindow* windows, const CFocusingTables& t)
+{
+    const int32_t n = t.scaleCount;
+    int32_t scale = n - 1;
+    bool amplified = true;
+    if (t.noiseThreshold >= 0.0f)
+    {
+        amplified = false;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const int32_t dev = s - windows[i].Median();
+            if (static_cast<float>(dev * dev) > t.noiseThreshold)
+            {
+                scale = i;
+                amplified = true;
+                break;
+            }
+        }
+    }
+    const CRankWindow& w = windows[scale];
+    const int32_t med = w.Median(), min = w.Min(), max = w.Max();
+    if (max == min)
+        return static_cast<uint8_t>(min);
+
+    const int32_t detail =
+        amplified ? static_cast<int32_t>(static_cast<float>(s - med) * (t.lineFactor + 1.0f)) : s - med;
+    const int32_t range = max - min;
+    const int32_t v = static_cast<int32_t>(
+        static_cast<double>(static_cast<float>((med - min) * 255) / static_cast<float>(range)) + 0.5);
+    const int32_t contrast =
+        static_cast<int32_t>(static_cast<float>(range) * t.curve[scale][v] + static_cast<float>(min));
+    return static_cast<uint8_t>(std::clamp(contrast + detail, 0, 255));
+}
+} // namespace
+
+double CFocusing::KernelSize() const
+{
+    return 2.0 * std::trunc(m_settings.radius) + 1.0;
+}
+
+const CFocusingTables& CFocusing::Tables()
+{
+    return MutableTables();
+}
+
+int32_t CFocusing::FilterPlane(uint8_t* const* output, const uint8_t* const* input, int32_t width,
+                               int32_t height, double kernelSize, double edge, double line, double noise,
+                               const RowDone& rowDone)
+{
+    // The largest window reaches half its size beyond the sample; the border
+    // tables reach 256 samples beyond an edge.
+    if (!(kernelSize >= 1.0 && kernelSize < CRankWindow::kMaxSize + 1))
+        return CORE_INVALID;
+
+    CFocusingTables& t = MutableTables();
+    const int32_t sizeInt = static_cast<int32_t>(kernelSize);
+    t.scaleCount = std::min(sizeInt / 2, 3);
+    t.lineFactor = static_cast<float>(line);
+    t.noiseThreshold = noise < 0.0 ? -1.0f : static_cast<float>(noise * noise);
+    if (std::fabs(kernelSize - t.cachedSize) > 1e-6 || std::fabs(edge - t.cachedEdge) > 1e-6)
+    {
+        t.cachedSize = kernelSize;
+        t.cachedEdge = edge;
+        BuildScales(t, sizeInt, edge);
+    }
+
+    const auto done = [&](int32_t y) -> int32_t { return rowDone ? (rowDone(y) ? CORE_CANCELLED : 0) : 0; };
+    if (t.scaleCount == 0)
+    {
+        // No window: the plane passes unchanged.
+        for (int32_t y = 0; y < height; ++y)
+        {
+            std::memcpy(output[y], input[y], static_cast<size_t>(std::max(width, 0)));
+            if (const int32_t stop = done(y))
+                return stop;
+        }
+        return 0;
+    }
+
+    CRankWindow windows[3];
+    for (int32_t i = 0; i < t.scaleCount; ++i)
+        windows[i].SetSize(t.size[i]);
+    return ScanRankWindows(
+        input, width, height, windows, t.scaleCount,
+        [&](int32_t x, int32_t y) { output[y][x] = OutputSample(input[y][x], windows, t); }, done);
+}
+
+int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, int32_t width, int32_t height,
+                          double kernelSize, double edge, double line, double noise, CProgress* parent)
+{
+    CProgress root;
+    CProgress rows(parent ? parent : &root);
+    rows.SetTotalSteps(height);
+    return FilterPlane(output, input, width, height, kernelSize, edge, line, noise,
+                       [&](int32_t) { return rows.Step(1); });
+}
