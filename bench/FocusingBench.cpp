@@ -1,0 +1,100 @@
+// Throughput of the sharpening kernel on a camera-sized plane.
+//
+// The plane (6000 x 4000, 24 Mpixel) is a patchwork of flat tiles of random
+// levels with soft and hard edges between them, a gradient and fine noise on
+// top, so that the rank windows see both flat areas and edges. Each run
+// sharpens it with the default edge sharpness and line contrast and reports
+// Mpixel/s and the process's peak resident memory.
+#include "Focusing.h"
+#include "Plane.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kWidth = 6000;
+constexpr int32_t kHeight = 4000;
+
+const CPlane8& TestPlane()
+{
+    static const CPlane8 plane = []
+    {
+        CPlane8 p = AllocPlane(kWidth, kHeight);
+        std::mt19937 random(20240517u);
+        constexpr int32_t tile = 37;
+        const int32_t tilesX = kWidth / tile + 1, tilesY = kHeight / tile + 1;
+        std::vector<int32_t> levels(static_cast<size_t>(tilesX) * tilesY);
+        for (int32_t& level : levels)
+            level = static_cast<int32_t>(random() % 256);
+        std::uniform_int_distribution<int32_t> noise(-6, 6);
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+            {
+                const int32_t level = levels[static_cast<size_t>(y / tile) * tilesX + x / tile];
+                // Every second tile row has a ramp across each tile (a soft edge).
+                const int32_t ramp = (y / tile) % 2 ? (x % tile) * 2 - tile : 0;
+                const int32_t gradient = x * 40 / kWidth;
+                p[y][x] = static_cast<uint8_t>(std::clamp(level + ramp + gradient + noise(random), 0, 255));
+            }
+        return p;
+    }();
+    return plane;
+}
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+}
+
+void BM_FocusingKernel(benchmark::State& state)
+{
+    const CPlane8& input = TestPlane();
+    CPlane8 output = AllocPlane(kWidth, kHeight);
+
+    CFocusingSettings settings;
+    settings.radius = static_cast<double>(state.range(0));
+    settings.edgeSharpness = 30;
+    settings.lineContrast = 100;
+    settings.noise = 4.0;
+    settings.preventNoiseAmplification = static_cast<int32_t>(state.range(1));
+    const CFocusing focusing(settings);
+
+    for (auto _ : state)
+    {
+        const int32_t result =
+            CFocusing::Kernel(output.Rows(), input.Rows(), kWidth, kHeight, focusing.KernelSize(),
+                              focusing.EdgeValue(), focusing.LineValue(), focusing.NoiseValue(), nullptr);
+        if (result != 0)
+        {
+            state.SkipWithError("the kernel did not finish");
+            break;
+        }
+        benchmark::DoNotOptimize(output[kHeight / 2][kWidth / 2]);
+        benchmark::ClobberMemory();
+    }
+
+    const double pixels = static_cast<double>(kWidth) * kHeight;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pixels));
+    // A rate counter: printed as "Mpixel=N/s".
+    state.counters["Mpixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6,
+                                                  benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+}
+} // namespace
+
+BENCHMARK(BM_FocusingKernel)
+    ->ArgNames({"radius", "prevent_noise"})
+    ->ArgsProduct({{1, 3, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
