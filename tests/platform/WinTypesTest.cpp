@@ -24,8 +24,10 @@ TEST(WinTypes, MulDivRoundsHalfAwayFromZero)
     {
         int a, b, c, expected;
     } cases[] = {
-        {10, 10, 4, 25}, {5, 1, 2, 3}, {-5, 1, 2, -3}, {5, -1, 2, -3}, {7, 3, 0, -1},
-        {0x7fffffff, 2, 2, 0x7fffffff}, {0x7fffffff, 4, 2, -1}, {100000, 100000, 100000, 100000},
+        {10, 10, 4, 25},        {5, 1, 2, 3},
+        {-5, 1, 2, -3},         {5, -1, 2, -3},
+        {7, 3, 0, -1},          {0x7fffffff, 2, 2, 0x7fffffff},
+        {0x7fffffff, 4, 2, -1}, {100000, 100000, 100000, 100000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
