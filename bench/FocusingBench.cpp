@@ -4,7 +4,10 @@
 // levels with soft and hard edges between them, a gradient and fine noise on
 // top, so that the rank windows see both flat areas and edges. Each run
 // sharpens it with the default edge sharpness and line contrast and reports
-// Mpixel/s and the process's peak resident memory.
+// Mpixel/s and the process's peak resident memory. A second benchmark runs the
+// whole operator on an RGB8 image of the same size (three channels, each
+// extracted, sharpened and inserted back).
+#include "BandedImage.h"
 #include "Focusing.h"
 #include "Plane.h"
 
@@ -55,18 +58,33 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
 }
 
+void ReportThroughput(benchmark::State& state, int32_t width, int32_t height)
+{
+    const double pixels = static_cast<double>(width) * height;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pixels));
+    // A rate counter: printed as "Mpixel=N/s".
+    state.counters["Mpixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6,
+                                                  benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+}
+
+CFocusingSettings BenchSettings(int64_t radius, int64_t preventNoise)
+{
+    CFocusingSettings settings;
+    settings.radius = static_cast<double>(radius);
+    settings.edgeSharpness = 30;
+    settings.lineContrast = 100;
+    settings.noise = 4.0;
+    settings.preventNoiseAmplification = static_cast<int32_t>(preventNoise);
+    return settings;
+}
+
 void BM_FocusingKernel(benchmark::State& state)
 {
     const CPlane8& input = TestPlane();
     CPlane8 output = AllocPlane(kWidth, kHeight);
 
-    CFocusingSettings settings;
-    settings.radius = static_cast<double>(state.range(0));
-    settings.edgeSharpness = 30;
-    settings.lineContrast = 100;
-    settings.noise = 4.0;
-    settings.preventNoiseAmplification = static_cast<int32_t>(state.range(1));
-    const CFocusing focusing(settings);
+    const CFocusing focusing(BenchSettings(state.range(0), state.range(1)));
 
     for (auto _ : state)
     {
@@ -82,12 +100,43 @@ void BM_FocusingKernel(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
-    const double pixels = static_cast<double>(kWidth) * kHeight;
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pixels));
-    // A rate counter: printed as "Mpixel=N/s".
-    state.counters["Mpixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6,
-                                                  benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = PeakResidentMegabytes();
+    ReportThroughput(state, kWidth, kHeight);
+}
+
+// The RGB8 source has the test plane in green, a mirror image of it in blue
+// and its negative in red.
+void BM_FocusingRunRgb(benchmark::State& state)
+{
+    const CPlane8& plane = TestPlane();
+    CBandedImage source, destination;
+    if (source.Create(kWidth, kHeight, PixelFormat::Rgb8).Failed() ||
+        destination.Create(kWidth, kHeight, PixelFormat::Rgb8).Failed())
+    {
+        state.SkipWithError("no memory for the images");
+        return;
+    }
+    for (int32_t y = 0; y < kHeight; ++y)
+    {
+        BYTE* row = source.GetRowPointer(y, 0, -1);
+        for (int32_t x = 0; x < kWidth; ++x)
+        {
+            row[3 * x + 0] = plane[y][kWidth - 1 - x];
+            row[3 * x + 1] = plane[y][x];
+            row[3 * x + 2] = static_cast<BYTE>(255 - plane[y][x]);
+        }
+    }
+
+    CFocusing focusing(BenchSettings(state.range(0), 1));
+    for (auto _ : state)
+    {
+        if (focusing.Run(source, destination) != 0)
+        {
+            state.SkipWithError("the operator did not finish");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportThroughput(state, kWidth, kHeight);
 }
 } // namespace
 
@@ -96,5 +145,7 @@ BENCHMARK(BM_FocusingKernel)
     ->ArgsProduct({{1, 3, 10}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_FocusingRunRgb)->ArgName("radius")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
