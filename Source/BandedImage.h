@@ -198,6 +198,9 @@ class CBandedImage
     // rectangle of this image (both relative to their image's top-left
     // pixel): 101 unless both are of the same size, not empty, lie inside
     // their images and the storage formats are equal. Views play no part.
+    // Rows are copied from the top down: two overlapping rectangles of one
+    // storage give the source's pixels only when the destination does not
+    // lie below the source.
     CCoreResult CopyRectPixels(CBandedImage& source, const RECT& sourceRect, const RECT& destinationRect);
     // Makes this image a full, independent copy of the source as it presents
     // itself (its view format, palette and bounds). Copying an image with
