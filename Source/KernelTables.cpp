@@ -1,50 +1,30 @@
-// The kernel tables of the core's row-operation families.
+// Where the row-operation families find their kernel tables.
 //
 // Each family is one array of CKernelEntry records {destination format,
-// source format, variant, 0, kernel}, ended by a record without a kernel;
-// a kernel is registered by adding its record here. Pairs without a record
-// bind through the intermediate formats of the row framework, which rely on
-// the RowCopy table converting every format to and from RGBA8 and RGBA16,
-// and every format without alpha to and from RGB8 and RGB16.
+// source format, variant, 0, kernel}, ended by a record without a kernel; a
+// kernel is registered by adding its record to its family's array: the
+// format conversions in RowCopyKernels.cpp, the gathers, channel kernels and
+// fills in RowOpKernels.cpp. Pairs without a record bind through the
+// intermediate formats of the row framework, which rely on the RowCopy table
+// converting every format to and from RGBA8 and RGBA16, and every format
+// without alpha to and from RGB8 and RGB16.
 #include "KernelTable.h"
-
-namespace
-{
-const CKernelEntry kRowCopyKernels[] = {
-    {0, 0, 0, 0, nullptr},
-};
-
-const CKernelEntry kRowCopyIndexedKernels[] = {
-    {0, 0, 0, 0, nullptr},
-};
-
-const CKernelEntry kChannelGetKernels[] = {
-    {0, 0, 0, 0, nullptr},
-};
-
-const CKernelEntry kChannelSetKernels[] = {
-    {0, 0, 0, 0, nullptr},
-};
-
-const CKernelEntry kRowFillKernels[] = {
-    {0, 0, 0, 0, nullptr},
-};
-} // namespace
+#include "RowKernelTables.h"
 
 const CKernelEntry* BuiltInKernelTable(KernelFamily family)
 {
     switch (family)
     {
     case KernelFamily::RowCopy:
-        return kRowCopyKernels;
+        return RowCopyKernelTable();
     case KernelFamily::RowCopyIndexed:
-        return kRowCopyIndexedKernels;
+        return RowCopyIndexedKernelTable();
     case KernelFamily::ChannelGet:
-        return kChannelGetKernels;
+        return ChannelGetKernelTable();
     case KernelFamily::ChannelSet:
-        return kChannelSetKernels;
+        return ChannelSetKernelTable();
     case KernelFamily::RowFill:
-        return kRowFillKernels;
+        return RowFillKernelTable();
     case KernelFamily::Count:
         break;
     }
@@ -53,7 +33,5 @@ const CKernelEntry* BuiltInKernelTable(KernelFamily family)
 
 RowKernel GetRowMaskKernel()
 {
-    // The mask kernel works for every pair of formats; none is registered
-    // yet, so mask definitions stay unbound.
-    return nullptr;
+    return &RowMaskKernel;
 }

@@ -56,12 +56,150 @@ void UnpremultiplyGrayAlphaRow(CRowDesc* rows)
     BYTE* p = rows->dest.pixels;
     for (int32_t i = 0; i < rows->dest.count; ++i, p += 2)
     {
-        const int g = p[0], a = p[1];
-        if (a == 255)
-            continue;
-        if (a == 0)
-            p[0] = 0;
-        else
-            p[0] = BYTE(g >= a ? 255 : g * 255 / a);
+        const int a = p[1];
+        if (a != 255)
+            p[0] = a == 0 ? BYTE(0) : UnpremultiplySample8(p[0], a);
     }
+}
+
+void PremultiplyBGRA(BYTE* pixels, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, pixels += 4)
+    {
+        const int a = pixels[3];
+        if (a != 255)
+            for (int c = 0; c < 3; ++c)
+                pixels[c] = a == 0 ? BYTE(0) : PremultiplySample8(pixels[c], a);
+    }
+}
+
+void UnpremultiplyBGRA(BYTE* pixels, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, pixels += 4)
+    {
+        const int a = pixels[3];
+        if (a != 255)
+            for (int c = 0; c < 3; ++c)
+                pixels[c] = a == 0 ? BYTE(0) : UnpremultiplySample8(pixels[c], a);
+    }
+}
+
+void PremultiplyBGRARow(CRowDesc* rows)
+{
+    PremultiplyBGRA(rows->dest.pixels, rows->dest.count);
+}
+
+void UnpremultiplyBGRARow(CRowDesc* rows)
+{
+    UnpremultiplyBGRA(rows->dest.pixels, rows->dest.count);
+}
+
+namespace
+{
+void ScaleAlphaBytes(BYTE* pixels, int32_t count, int opacity)
+{
+    for (int32_t i = 0; i < count; ++i, pixels += 4)
+        pixels[3] = RoundedProduct8(pixels[3], opacity);
+}
+
+void ScaleAllBytes(BYTE* pixels, int32_t count, int opacity)
+{
+    for (int32_t i = 0; i < count * 4; ++i)
+        pixels[i] = RoundedProduct8(pixels[i], opacity);
+}
+
+template <int DestStep, int SourceStep, typename T> void StridedLoop(T* dest, const T* source, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, dest += DestStep, source += SourceStep)
+        *dest = *source;
+}
+
+template <typename T>
+void GeneralStridedLoop(T* dest, int32_t destStep, const T* source, int32_t sourceStep, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, dest += destStep, source += sourceStep)
+        *dest = *source;
+}
+
+// Straight loops for source steps of 1 to 4 under a fixed destination step.
+template <int DestStep, typename T>
+void StridedFromSource(T* dest, const T* source, int32_t sourceStep, int32_t count)
+{
+    switch (sourceStep)
+    {
+    case 1:
+        if constexpr (DestStep == 1)
+            std::memmove(dest, source, size_t(count) * sizeof(T));
+        else
+            StridedLoop<DestStep, 1>(dest, source, count);
+        return;
+    case 2:
+        return StridedLoop<DestStep, 2>(dest, source, count);
+    case 3:
+        return StridedLoop<DestStep, 3>(dest, source, count);
+    case 4:
+        return StridedLoop<DestStep, 4>(dest, source, count);
+    default:
+        return GeneralStridedLoop(dest, DestStep, source, sourceStep, count);
+    }
+}
+
+// Straight loops for steps of 1 to 4 on both sides; any other step takes the
+// general loop.
+template <typename T>
+void StridedCopy(T* dest, int32_t destStep, const T* source, int32_t sourceStep, int32_t count)
+{
+    if (count <= 0)
+        return;
+    switch (destStep)
+    {
+    case 1:
+        return StridedFromSource<1>(dest, source, sourceStep, count);
+    case 2:
+        return StridedFromSource<2>(dest, source, sourceStep, count);
+    case 3:
+        return StridedFromSource<3>(dest, source, sourceStep, count);
+    case 4:
+        return StridedFromSource<4>(dest, source, sourceStep, count);
+    default:
+        return GeneralStridedLoop(dest, destStep, source, sourceStep, count);
+    }
+}
+} // namespace
+
+OpacityKernel GetOpacityKernel(PixelFormat format)
+{
+    switch (format)
+    {
+    case PixelFormat::Rgba8:
+        return &ScaleAlphaBytes;
+    case PixelFormat::PRgba8:
+        return &ScaleAllBytes;
+    default:
+        return nullptr;
+    }
+}
+
+void InvertBytes(void* bytes, int32_t count)
+{
+    BYTE* p = static_cast<BYTE*>(bytes);
+    for (; count >= 4; count -= 4, p += 4)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        v = ~v;
+        std::memcpy(p, &v, 4);
+    }
+    for (; count > 0; --count, ++p)
+        *p = BYTE(~*p);
+}
+
+void StridedCopy8(BYTE* dest, int32_t destStep, const BYTE* source, int32_t sourceStep, int32_t count)
+{
+    StridedCopy(dest, destStep, source, sourceStep, count);
+}
+
+void StridedCopy16(WORD* dest, int32_t destStep, const WORD* source, int32_t sourceStep, int32_t count)
+{
+    StridedCopy(dest, destStep, source, sourceStep, count);
 }

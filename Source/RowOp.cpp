@@ -4,6 +4,7 @@
 #include "KernelTable.h"
 #include "RowOpDefs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -57,6 +58,11 @@ void CRowOpDef::Bind(CRowOp* op, const CRowDesc& rows, KernelRequest request) co
     op->SetBoundDefinition(this);
     const RowKernel kernel = GetKernel(rows.dest.format, rows.source.format, request);
     op->SetKernel(kernel ? kernel : &NoOpKernel);
+}
+
+int32_t CRowOpDef::GetSourceExtent(const CRowDesc& rows) const
+{
+    return rows.dest.count;
 }
 
 void CRowOpDef::Unbind(CRowOp* op) const
@@ -180,11 +186,15 @@ void CRowOp::RunConverted(CRowDesc* rows) const
         return;
 
     // Both temporary rows come first, so that a missing one leaves the row
-    // untouched. 8 bytes hold one pixel of any intermediate format.
+    // untouched. 8 bytes hold one pixel of any intermediate format. The
+    // source row holds every source pixel the kernel reads, which for a
+    // gather may lie beyond the destination's count.
     const size_t rowBytes = size_t(n) * 8;
+    const int32_t sourceCount =
+        m_boundDefinition != nullptr ? std::max(n, m_boundDefinition->GetSourceExtent(*rows)) : n;
     BYTE* sourceRow = nullptr;
     BYTE* destRow = nullptr;
-    if (m_sourceToIntermediate != nullptr && (sourceRow = AllocBuffer(rowBytes)) == nullptr)
+    if (m_sourceToIntermediate != nullptr && (sourceRow = AllocBuffer(size_t(sourceCount) * 8)) == nullptr)
         return;
     if (m_destToIntermediate != nullptr && (destRow = AllocBuffer(rowBytes)) == nullptr)
     {
@@ -197,9 +207,9 @@ void CRowOp::RunConverted(CRowDesc* rows) const
     CRowDesc convert;
     if (sourceRow != nullptr)
     {
-        convert.dest = TemporarySpan(m_intermediate, n, sourceRow);
+        convert.dest = TemporarySpan(m_intermediate, sourceCount, sourceRow);
         convert.source = rows->source;
-        convert.source.count = n;
+        convert.source.count = sourceCount;
         m_sourceToIntermediate(&copy, &convert);
         RedirectSpan(kernelRows.source, m_intermediate, sourceRow);
     }

@@ -128,6 +128,11 @@ class CRowOpDef
     virtual void Unbind(CRowOp* op) const;
     // The kernel for the pair, or null.
     virtual RowKernel GetKernel(PixelFormat dest, PixelFormat source, KernelRequest request) const = 0;
+    // How many pixels of the source span the kernel reads for the rows: the
+    // destination's count, unless the kernel reads the source elsewhere
+    // (a gather follows its index map). A run through an intermediate format
+    // converts that many source pixels.
+    virtual int32_t GetSourceExtent(const CRowDesc& rows) const;
 
     OpType GetOpType() const { return m_opType; }
 

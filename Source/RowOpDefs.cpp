@@ -3,6 +3,8 @@
 #include "KernelTable.h"
 #include "PaletteCache.h"
 
+#include <algorithm>
+
 CRowOpDef* CRowOpDefRowCopy::Clone() const
 {
     return new CRowOpDefRowCopy(*this);
@@ -32,6 +34,15 @@ RowKernel CRowOpDefRowCopyIndexed::GetKernel(PixelFormat dest, PixelFormat sourc
                                              KernelRequest request) const
 {
     return FindKernel(GetKernelTable(KernelFamily::RowCopyIndexed), dest, source, request);
+}
+
+int32_t CRowOpDefRowCopyIndexed::GetSourceExtent(const CRowDesc& rows) const
+{
+    int32_t extent = 0;
+    if (m_map != nullptr)
+        for (int32_t i = 0; i < rows.dest.count; ++i)
+            extent = std::max(extent, m_map[i] + 1);
+    return extent;
 }
 
 CRowOpDef* CRowOpDefChannelGet::Clone() const

@@ -41,6 +41,9 @@ class CRowOpDefRowCopyIndexed : public CRowOpDef
     explicit CRowOpDefRowCopyIndexed(const int32_t* map) : CRowOpDef(OP_ROW_COPY_INDEXED), m_map(map) {}
     CRowOpDef* Clone() const override;
     RowKernel GetKernel(PixelFormat dest, PixelFormat source, KernelRequest request) const override;
+    // One past the largest source index that the map holds for the
+    // destination's pixels.
+    int32_t GetSourceExtent(const CRowDesc& rows) const override;
 
     const int32_t* GetMap() const { return m_map; }
 
