@@ -186,6 +186,22 @@ struct ChannelCase
     std::initializer_list<int> expected;
 };
 
+// Runs each case through the family's direct kernel; the pixel count is the
+// length of the gray row (the destination of a get, the source of a set).
+template <class Definition, size_t N>
+void CheckChannelCases(KernelFamily family, const ChannelCase (&cases)[N])
+{
+    for (const ChannelCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "(" << c.dest << ", " << c.source << ") channel " << c.channel);
+        Bytes dest = Row(c.dest, c.destRow), source = Row(c.source, c.sourceRow);
+        const int n = int(family == KernelFamily::ChannelGet ? c.expected.size() : c.sourceRow.size());
+        const Definition definition(c.raw, c.channel);
+        RunDirect(family, definition, Span(c.dest, n, dest), Span(c.source, n, source));
+        EXPECT_EQ(dest, Row(c.dest, c.expected));
+    }
+}
+
 TEST(RowOpKernels, ChannelGetExtractsOneChannel)
 {
     const ChannelCase cases[] = {
@@ -208,15 +224,7 @@ TEST(RowOpKernels, ChannelGetExtractsOneChannel)
         {10, 12, CHANNEL_ALPHA, false, {0}, {1, 2, 3}, {65535}},
         {10, 13, CHANNEL_BLUE, false, {0, 0}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 5}},
     };
-    for (const ChannelCase& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "(" << c.dest << ", " << c.source << ") channel " << c.channel);
-        Bytes dest = Row(c.dest, c.destRow), source = Row(c.source, c.sourceRow);
-        const int n = int(c.expected.size());
-        const CRowOpDefChannelGet get(c.raw, c.channel);
-        RunDirect(KernelFamily::ChannelGet, get, Span(c.dest, n, dest), Span(c.source, n, source));
-        EXPECT_EQ(dest, Row(c.dest, c.expected));
-    }
+    CheckChannelCases<CRowOpDefChannelGet>(KernelFamily::ChannelGet, cases);
 }
 
 TEST(RowOpKernels, ChannelSetWritesOneChannel)
@@ -246,15 +254,7 @@ TEST(RowOpKernels, ChannelSetWritesOneChannel)
          {1000, 2000},
          {1, 1000, 3, 4, 5, 2000, 7, 8}},
     };
-    for (const ChannelCase& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "(" << c.dest << ", " << c.source << ") channel " << c.channel);
-        Bytes dest = Row(c.dest, c.destRow), source = Row(c.source, c.sourceRow);
-        const int n = int(c.sourceRow.size());
-        const CRowOpDefChannelSet set(c.raw, c.channel);
-        RunDirect(KernelFamily::ChannelSet, set, Span(c.dest, n, dest), Span(c.source, n, source));
-        EXPECT_EQ(dest, Row(c.dest, c.expected));
-    }
+    CheckChannelCases<CRowOpDefChannelSet>(KernelFamily::ChannelSet, cases);
 }
 
 TEST(RowOpKernels, ChannelGetWithoutAnyWorkingIntermediateStaysUnbound)
