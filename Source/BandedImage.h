@@ -183,6 +183,14 @@ class CBandedImage
     // cannot be expressed in the view format.
     CCoreResult Fill(const CColorValue& color);
 
+    // Views. SetViewFormat presents the pixels in another format (0 or the
+    // storage format removes a format view); SetChannelView presents one
+    // channel (-2 removes a channel view). 101 for a pair without
+    // converters, for a read-only view asked with write access and for a
+    // view of the other kind while one is set; 102 without memory for the
+    // slots (the previous view stays).
+    CCoreResult SetViewFormat(PixelFormat viewFormat, ImageViewAccess access = VIEW_ACCESS_READ_WRITE);
+    CCoreResult SetChannelView(ImageChannel channel, ImageViewAccess access = VIEW_ACCESS_READ_WRITE);
     // Installs a pair of row converters: keeps those the access mode needs,
     // writes outstanding rows back through the old ones and installs fresh
     // slots. 102 without memory for the slots (the previous pair stays).

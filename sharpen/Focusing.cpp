@@ -1,6 +1,8 @@
 #include "Focusing.h"
 
+#include "BandedImage.h"
 #include "CoreResult.h"
+#include "Plane.h"
 #include "Progress.h"
 #include "RankWindow.h"
 
@@ -45,6 +47,40 @@ void BuildScales(CFocusingTables& t, int32_t kernelSize, double edge)
                 std::exp(-(std::pow(std::log(255.0f / static_cast<float>(v)), exponent) * coefficient));
     }
     ++t.buildCount;
+}
+
+// The channel count of an image whose view format the plane functions can
+// walk byte by byte, else 0. That takes 8-bit channels, one byte each: the
+// indexed formats count the colours their index stands for (three or four),
+// not the bytes of a pixel, and are refused.
+int32_t ByteChannelCount(const CBandedImage& image)
+{
+    const PixelFormat format = image.GetViewFormat();
+    if (PixelFormat::IsIndexed(format) || PixelFormat::BitsPerChannel(format) != 8)
+        return 0;
+    return PixelFormat::ChannelCount(format);
+}
+
+// Locks every row of image in turn, hands it to copy(row, y) and releases
+// it: the common walk of ExtractChannel and InsertChannel.
+template <class CopyFn> CCoreResult ForEachChannelRow(CBandedImage& image, int32_t channel, CopyFn&& copy)
+{
+    if (!image.HasStorage())
+        return CCoreResult::Make(CORE_NOT_CREATED);
+    const int32_t channels = ByteChannelCount(image);
+    if (channels == 0 || channel < 0 || channel >= channels)
+        return CCoreResult::Make(CORE_INVALID);
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+    {
+        CCoreResult result;
+        BYTE* row = nullptr;
+        LockImageRow(&image, &result, &row, y);
+        if (result.Failed())
+            return result;
+        copy(row + channel, channels, y);
+        image.ReleaseRow(y);
+    }
+    return {};
 }
 
 // The output of sample s with its windows positioned on it.
@@ -143,4 +179,63 @@ int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, i
     rows.SetTotalSteps(height);
     return FilterPlane(output, input, width, height, kernelSize, edge, line, noise,
                        [&](int32_t) { return rows.Step(1); });
+}
+
+int32_t CFocusing::Run(CBandedImage& source, CBandedImage& destination)
+{
+    if (!source.HasStorage() || !destination.HasStorage())
+        return CORE_NOT_CREATED;
+    const int32_t width = source.GetWidth();
+    const int32_t height = source.GetHeight();
+    const int32_t channels = ByteChannelCount(source);
+    // Both images are walked with the source's channel count, so a
+    // destination of another size or pixel layout is refused.
+    if (destination.GetWidth() != width || destination.GetHeight() != height || channels == 0 ||
+        ByteChannelCount(destination) != channels)
+        return CORE_INVALID;
+
+    CPlane8 input = AllocPlane(width, height);
+    CPlane8 output = AllocPlane(width, height);
+
+    CProgress root;
+    CProgress progress(m_progress ? m_progress : &root);
+    progress.SetPartCount(channels);
+
+    int32_t result = 0;
+    for (int32_t k = 0; k < channels; ++k)
+    {
+        result = ExtractChannel(input.Rows(), source, k).GetCode();
+        if (result == 0)
+            result = Kernel(output.Rows(), input.Rows(), width, height, KernelSize(), EdgeValue(),
+                            LineValue(), NoiseValue(), &progress);
+        if (result == 0)
+            result = InsertChannel(output.Rows(), destination, k).GetCode();
+        if (result != 0)
+            break;
+    }
+    return result;
+}
+
+CCoreResult ExtractChannel(uint8_t* const* plane, CBandedImage& image, int32_t channel)
+{
+    const int32_t width = image.GetWidth();
+    return ForEachChannelRow(image, channel,
+                             [&](const BYTE* samples, int32_t stride, int32_t y)
+                             {
+                                 uint8_t* out = plane[y];
+                                 for (int32_t x = 0; x < width; ++x)
+                                     out[x] = samples[static_cast<size_t>(x) * stride];
+                             });
+}
+
+CCoreResult InsertChannel(const uint8_t* const* plane, CBandedImage& image, int32_t channel)
+{
+    const int32_t width = image.GetWidth();
+    return ForEachChannelRow(image, channel,
+                             [&](BYTE* samples, int32_t stride, int32_t y)
+                             {
+                                 const uint8_t* in = plane[y];
+                                 for (int32_t x = 0; x < width; ++x)
+                                     samples[static_cast<size_t>(x) * stride] = in[x];
+                             });
 }

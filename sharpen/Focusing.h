@@ -14,9 +14,12 @@
 // kernel is not re-entrant and runs on one thread at a time.
 #pragma once
 
+#include "CoreResult.h"
+
 #include <cstdint>
 #include <functional>
 
+class CBandedImage;
 class CProgress;
 
 // The operator's settings, filled by the sharpening command.
@@ -58,6 +61,18 @@ class CFocusing
     CProgress* GetProgress() const { return m_progress; }
     const CFocusingSettings& Settings() const { return m_settings; }
 
+    // Sharpens every channel of source into destination, one 8-bit plane per
+    // channel: the channels of the source's view format are extracted in
+    // order, sharpened with the settings and written into the same channel
+    // of destination. A child of the progress (of a root of its own when none
+    // was set) is split into one part per channel. Answers 0, 100 when
+    // cancelled (the cancelled channel is not written back; earlier channels
+    // are), 110 when either image holds no storage, and 101 when the sizes
+    // differ, a view format is indexed or does not have 8-bit channels, the
+    // destination's channel count differs from the source's, or the radius
+    // is beyond the kernel's reach.
+    int32_t Run(CBandedImage& source, CBandedImage& destination);
+
     // The values the kernel takes from the settings.
     double KernelSize() const; // 2 x trunc(radius) + 1
     double EdgeValue() const { return m_settings.edgeSharpness / 10.0; }
@@ -87,3 +102,16 @@ class CFocusing
     CFocusingSettings m_settings;
     CProgress* m_progress = nullptr;
 };
+
+// Copies channel k of every pixel of image into plane row y, for each image
+// row y, locking and releasing each row; pixel x is at byte k + x x channel
+// count of the row in the view format, which must have 8-bit channels and not
+// be indexed. The plane needs the image's height rows of its width samples.
+// 110 without storage, 101 for another view format or a channel outside it; a
+// failing row lock ends the copy with its code.
+CCoreResult ExtractChannel(uint8_t* const* plane, CBandedImage& image, int32_t channel);
+
+// The reverse: writes plane row y into channel k of every pixel of image row
+// y, then releases the row so that a converted row is written back. Results
+// as ExtractChannel.
+CCoreResult InsertChannel(const uint8_t* const* plane, CBandedImage& image, int32_t channel);

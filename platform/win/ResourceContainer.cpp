@@ -192,8 +192,8 @@ bool CResourceContainer::Parse(std::string* error)
     if (ReadU32(file + 8) != kResourceFormatVersion)
         return Fail(error, "unsupported container version " + std::to_string(ReadU32(file + 8)));
     if (ReadU32(file + 12) != size)
-        return Fail(error, "recorded size " + std::to_string(ReadU32(file + 12)) + " differs from the file's " +
-                               std::to_string(size) + " bytes");
+        return Fail(error, "recorded size " + std::to_string(ReadU32(file + 12)) +
+                               " differs from the file's " + std::to_string(size) + " bytes");
     if (ReadU32(file + 28) != ContainerChecksum(file, size))
         return Fail(error, "checksum mismatch");
 
@@ -234,7 +234,8 @@ bool CResourceContainer::Parse(std::string* error)
         if (!m_entries.empty())
         {
             const CResourceEntry& prev = m_entries.back();
-            if (std::tie(prev.type, prev.name, prev.language) >= std::tie(entry.type, entry.name, entry.language))
+            if (std::tie(prev.type, prev.name, prev.language) >=
+                std::tie(entry.type, entry.name, entry.language))
                 return Fail(error, "entries out of order or duplicated at " + entry.type.ToString() + "/" +
                                        entry.name.ToString());
         }
@@ -265,10 +266,10 @@ bool CResourceContainer::Parse(std::string* error)
 std::span<const CResourceEntry> CResourceContainer::FindLanguages(const CResourceKey& type,
                                                                   const CResourceKey& name) const
 {
-    auto lower = std::lower_bound(m_entries.begin(), m_entries.end(), std::tie(type, name),
-                                  [](const CResourceEntry& e, const std::tuple<const CResourceKey&,
-                                                                               const CResourceKey&>& key)
-                                  { return std::tie(e.type, e.name) < key; });
+    auto lower = std::lower_bound(
+        m_entries.begin(), m_entries.end(), std::tie(type, name),
+        [](const CResourceEntry& e, const std::tuple<const CResourceKey&, const CResourceKey&>& key)
+        { return std::tie(e.type, e.name) < key; });
     auto upper = lower;
     while (upper != m_entries.end() && upper->type == type && upper->name == name)
         ++upper;
@@ -295,7 +296,8 @@ bool CResourceContainer::Owns(const CResourceEntry* entry) const
 {
     if (m_entries.empty() || entry < m_entries.data() || entry >= m_entries.data() + m_entries.size())
         return false;
-    const auto offset = reinterpret_cast<const BYTE*>(entry) - reinterpret_cast<const BYTE*>(m_entries.data());
+    const auto offset =
+        reinterpret_cast<const BYTE*>(entry) - reinterpret_cast<const BYTE*>(m_entries.data());
     return offset % sizeof(CResourceEntry) == 0;
 }
 

@@ -118,7 +118,8 @@ class CResourceContainer
   public:
     // Checks the whole file (see above). Null, with a one-line reason in
     // *error when given, when any check fails.
-    static std::shared_ptr<const CResourceContainer> Open(std::vector<BYTE> file, std::string* error = nullptr);
+    static std::shared_ptr<const CResourceContainer> Open(std::vector<BYTE> file,
+                                                          std::string* error = nullptr);
 
     CResourceContainer(const CResourceContainer&) = delete;
     CResourceContainer& operator=(const CResourceContainer&) = delete;

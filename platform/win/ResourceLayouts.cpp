@@ -219,8 +219,8 @@ bool ValidateGroup(const CResourceContainer& container, const CResourceEntry& en
         return Fail(error, "group kind does not match its type");
     for (const CIconGroupEntry& e : group.entries)
     {
-        const CResourceEntry* image =
-            container.Find(CResourceKey::FromOrdinal(imageType), CResourceKey::FromOrdinal(e.id), entry.language);
+        const CResourceEntry* image = container.Find(CResourceKey::FromOrdinal(imageType),
+                                                     CResourceKey::FromOrdinal(e.id), entry.language);
         if (!image)
             return Fail(error, "group refers to missing image " + std::to_string(e.id));
         if (image->size != e.bytesInRes)
@@ -230,7 +230,8 @@ bool ValidateGroup(const CResourceContainer& container, const CResourceEntry& en
 }
 } // namespace
 
-bool ValidateResourcePayload(const CResourceContainer& container, const CResourceEntry& entry, std::string* error)
+bool ValidateResourcePayload(const CResourceContainer& container, const CResourceEntry& entry,
+                             std::string* error)
 {
     if (!entry.type.IsOrdinal())
         return true;

@@ -97,7 +97,8 @@ struct CToolBarResource
 };
 
 std::vector<BYTE> BuildToolBarResource(const CToolBarResource& toolbar);
-bool ParseToolBarResource(const BYTE* data, size_t size, CToolBarResource& toolbar, std::string* error = nullptr);
+bool ParseToolBarResource(const BYTE* data, size_t size, CToolBarResource& toolbar,
+                          std::string* error = nullptr);
 
 // ---- icon and cursor groups ------------------------------------------------
 inline constexpr WORD kIconGroupKind = 1;

@@ -105,7 +105,8 @@ bool CheckDialogTemplate(const CDlgTemplate& dlg, std::string* error)
     {
         if (item.className.empty())
             return Fail(error, "control " + std::to_string(item.id) + " has no class");
-        if (!CheckText(item.className, "control class", error) || !CheckText(item.text.text, "control text", error))
+        if (!CheckText(item.className, "control class", error) ||
+            !CheckText(item.text.text, "control text", error))
             return false;
         if (item.creationData.size() > kDlgMaxCreationData)
             return Fail(error, "control " + std::to_string(item.id) + " creation data too long");
@@ -167,7 +168,8 @@ bool ParseDialogTemplate(const void* data, size_t size, CDlgTemplate& dlg, std::
         return Fail(error, "dialog header truncated");
     if (dlg.italic > 1)
         return Fail(error, "italic must be 0 or 1");
-    if (!ReadField(in, dlg.menu, true, "menu", error) || !ReadField(in, dlg.windowClass, true, "window class", error) ||
+    if (!ReadField(in, dlg.menu, true, "menu", error) ||
+        !ReadField(in, dlg.windowClass, true, "window class", error) ||
         !ReadName(in, dlg.caption, "caption", error) || !ReadName(in, dlg.typeface, "typeface", error) ||
         !ReadPadding(in, error))
         return false;

@@ -4,7 +4,7 @@
 #include "ResourceContainer.h"
 #include "ResourceLayouts.h"
 #include "Utf8.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinPath.h"
 
 #include <algorithm>
@@ -112,13 +112,14 @@ bool FileIdOf(const std::string& path, CFileId& id)
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y)
-                                              {
-                                                  auto up = [](char c)
-                                                  { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-                                                  return up(x) == up(y);
-                                              });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y)
+                      {
+                          auto up = [](char c)
+                          { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+                          return up(x) == up(y);
+                      });
 }
 
 bool HasDirectory(std::string_view path)
@@ -347,8 +348,9 @@ const CResourceEntry* SelectLanguage(const CResourceContainer& resources, const 
     const CResourceEntry* found;
     if (language == MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL))
     {
-        found = pick({0x0000, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), LANG_ENGLISH,
-                      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT)});
+        found =
+            pick({0x0000, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), LANG_ENGLISH,
+                  MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT)});
         if (!found)
             found = &languages.front();
     }
@@ -489,8 +491,8 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags)
 {
     constexpr DWORD dataFlags =
         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
-    constexpr DWORD accepted =
-        dataFlags | DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SEARCH_PATH | LOAD_IGNORE_CODE_AUTHZ_LEVEL;
+    constexpr DWORD accepted = dataFlags | DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SEARCH_PATH |
+                               LOAD_IGNORE_CODE_AUTHZ_LEVEL;
     t_loadError.clear();
     if (!fileName || !*fileName || file || (flags & ~accepted))
         return FailLoad(ERROR_INVALID_PARAMETER, "invalid arguments");
@@ -808,7 +810,8 @@ namespace platform
 {
 bool SetMainProgramResources(std::vector<BYTE> container, std::string* error)
 {
-    std::shared_ptr<const CResourceContainer> resources = CResourceContainer::Open(std::move(container), error);
+    std::shared_ptr<const CResourceContainer> resources =
+        CResourceContainer::Open(std::move(container), error);
     if (!resources)
         return false;
     CModuleTable& table = Modules();

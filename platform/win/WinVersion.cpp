@@ -2,7 +2,7 @@
 
 #include "ResourceBytes.h"
 #include "Utf8.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinModule.h"
 
 #include <cstring>

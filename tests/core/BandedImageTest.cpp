@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,11 @@ struct BandLayoutCase
     int lastRows;
     uint64_t blockLength;
 };
+
+void PrintTo(const BandLayoutCase& c, std::ostream* os)
+{
+    *os << "format " << int(c.format) << ", " << c.width << " x " << c.height;
+}
 
 class BandLayout : public ::testing::TestWithParam<BandLayoutCase>
 {

@@ -75,10 +75,18 @@ TEST(ResourceKey, ParsesWindowsArguments)
         const char* name;
     };
     const Case cases[] = {
-        {MAKEINTRESOURCEA(5), true, 5, ""},   {"#150", true, 150, ""},    {"#65535", true, 65535, ""},
-        {"png", true, 0, "PNG"},              {"Logo 2", true, 0, "LOGO 2"}, {MAKEINTRESOURCEA(0), false, 0, ""},
-        {"#0", false, 0, ""},                 {"#", false, 0, ""},        {"#65536", false, 0, ""},
-        {"#12a", false, 0, ""},               {"", false, 0, ""},         {"tab\there", false, 0, ""},
+        {MAKEINTRESOURCEA(5), true, 5, ""},
+        {"#150", true, 150, ""},
+        {"#65535", true, 65535, ""},
+        {"png", true, 0, "PNG"},
+        {"Logo 2", true, 0, "LOGO 2"},
+        {MAKEINTRESOURCEA(0), false, 0, ""},
+        {"#0", false, 0, ""},
+        {"#", false, 0, ""},
+        {"#65536", false, 0, ""},
+        {"#12a", false, 0, ""},
+        {"", false, 0, ""},
+        {"tab\there", false, 0, ""},
     };
     for (const Case& c : cases)
     {
@@ -120,19 +128,15 @@ TEST(ResourceContainer, RoundTripsEveryKind)
               BuildVersionInfo(samples::SampleVersion()));
 
     const CResourceEntry* strings = c->Find(Id(RESOURCE_STRING), Id(1), 1033);
-    ASSERT_TRUE(strings);
-    const WCHAR* text;
-    size_t length;
-    ASSERT_TRUE(FindBlockString(strings->data, strings->size, 2, text, length));
-    EXPECT_EQ(std::wstring(text, length), L"Grüße €");
-    ASSERT_TRUE(FindBlockString(strings->data, strings->size, 3, text, length));
-    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(samples::BlockString(strings, 2), L"Grüße €");
+    EXPECT_EQ(samples::BlockString(strings, 3), L"");
 
     const CResourceEntry* accel = c->Find(Id(RESOURCE_ACCELERATOR), Id(3405), 1033);
     ASSERT_TRUE(accel);
     std::vector<CAcceleratorEntry> keys;
     ASSERT_TRUE(ParseAcceleratorTable(accel->data, accel->size, keys));
-    EXPECT_EQ(keys, (std::vector<CAcceleratorEntry>{{FVIRTKEY | FCONTROL, 'Z', 32773}, {FVIRTKEY, 0x6B, 32775}}));
+    EXPECT_EQ(keys,
+              (std::vector<CAcceleratorEntry>{{FVIRTKEY | FCONTROL, 'Z', 32773}, {FVIRTKEY, 0x6B, 32775}}));
 
     const CResourceEntry* toolbar = c->Find(Id(RESOURCE_TOOLBAR), Id(128), 1033);
     ASSERT_TRUE(toolbar);
@@ -210,17 +214,19 @@ TEST(ResourceContainer, RefusesDamagedFiles)
         {"entry count too large", [](auto& f) { Put32(f, 16, 0x10000000); }, true, "entry table"},
         {"name pool moved", [](auto& f) { Put32(f, 20, Get32(f, 20) + 4); }, true, "name pool"},
         {"name pool too long", [](auto& f) { Put32(f, 24, 0x7FFFFFFF); }, true, "name pool runs past"},
-        {"data offset past the end", [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 12, 0xFFFFFFF8); }, true,
-         "outside the data area"},
-        {"data size past the end", [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 16, 0x7FFFFFFF); }, true,
-         "outside the data area"},
+        {"data offset past the end", [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 12, 0xFFFFFFF8); },
+         true, "outside the data area"},
+        {"data size past the end", [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 16, 0x7FFFFFFF); },
+         true, "outside the data area"},
         {"data inside the table", [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 12, 32); }, true,
          "outside the data area"},
-        {"misaligned data", [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 12, DataOf(f, dialog, 3347) + 4); },
-         true, "not aligned"},
-        {"overlapping data",
-         [&](auto& f) { Put32(f, EntryAt(f, version, 1) + 12, DataOf(f, dialog, 3347)); }, true, "overlap"},
-        {"entries out of order", [&](auto& f) { Put32(f, EntryAt(f, rcdata, 7) + 4, 9999); }, true, "out of order"},
+        {"misaligned data",
+         [&](auto& f) { Put32(f, EntryAt(f, dialog, 3347) + 12, DataOf(f, dialog, 3347) + 4); }, true,
+         "not aligned"},
+        {"overlapping data", [&](auto& f) { Put32(f, EntryAt(f, version, 1) + 12, DataOf(f, dialog, 3347)); },
+         true, "overlap"},
+        {"entries out of order", [&](auto& f) { Put32(f, EntryAt(f, rcdata, 7) + 4, 9999); }, true,
+         "out of order"},
         {"type ordinal 0", [](auto& f) { Put32(f, kResourceHeaderSize, 0); }, true, "bad type ordinal"},
         {"unknown flags", [](auto& f) { f[kResourceHeaderSize + 10] = 1; }, true, "unknown flags"},
         {"lower-case name", [](auto& f) { f[Get32(f, 20)] = 'p'; }, true, "bad type name"},
@@ -231,14 +237,17 @@ TEST(ResourceContainer, RefusesDamagedFiles)
              f[end - 1] = 'X';
          },
          true, "not terminated"},
-        {"string block length too large",
-         [&](auto& f) { Put32(f, DataOf(f, strings, 1), 0x40000000); }, true, "string 0 runs past"},
-        {"string block holds a zero unit",
-         [&](auto& f) { Put32(f, DataOf(f, strings, 1) + 8 + 4, 0); }, true, "invalid character"},
-        {"dialog signature", [&](auto& f) { f[DataOf(f, dialog, 3347)] = 'X'; }, true, "not a dialog template"},
-        {"dialog control count", [&](auto& f) { f[DataOf(f, dialog, 3347) + 6] = 200; }, true, "control count"},
+        {"string block length too large", [&](auto& f) { Put32(f, DataOf(f, strings, 1), 0x40000000); }, true,
+         "string 0 runs past"},
+        {"string block holds a zero unit", [&](auto& f) { Put32(f, DataOf(f, strings, 1) + 8 + 4, 0); }, true,
+         "invalid character"},
+        {"dialog signature", [&](auto& f) { f[DataOf(f, dialog, 3347)] = 'X'; }, true,
+         "not a dialog template"},
+        {"dialog control count", [&](auto& f) { f[DataOf(f, dialog, 3347) + 6] = 200; }, true,
+         "control count"},
         {"version signature", [&](auto& f) { f[DataOf(f, version, 1) + 28] ^= 0xFF; }, true, "signature"},
-        {"version node length", [&](auto& f) { Put32(f, DataOf(f, version, 1), 0x1000); }, true, "length invalid"},
+        {"version node length", [&](auto& f) { Put32(f, DataOf(f, version, 1), 0x1000); }, true,
+         "length invalid"},
     };
     const std::vector<BYTE> original = samples::SampleContainer();
     for (const Case& c : cases)
@@ -414,7 +423,8 @@ TEST(ResourceLayoutFuzz, PayloadReadersStayInBounds)
             {
                 LPVOID value;
                 UINT length;
-                for (const char* path : {"\\VarFileInfo\\Translation", "\\StringFileInfo\\040904b0\\ProductName"})
+                for (const char* path :
+                     {"\\VarFileInfo\\Translation", "\\StringFileInfo\\040904b0\\ProductName"})
                 {
                     if (!VerQueryValueA(data.data(), path, &value, &length))
                         continue;

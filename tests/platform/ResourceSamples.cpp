@@ -40,6 +40,17 @@ std::vector<BYTE> ReadFile(const std::string& path)
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::wstring BlockString(const CResourceEntry* block, unsigned index)
+{
+    if (!block)
+        return L"<no block>";
+    const WCHAR* text;
+    size_t length;
+    if (!FindBlockString(block->data, block->size, index, text, length))
+        return L"<malformed>";
+    return std::wstring(text, length);
+}
+
 CDlgTemplate AboutDialog()
 {
     CDlgTemplate dlg;
@@ -77,8 +88,11 @@ CVersionInfoSource SampleVersion()
     v.fixed.dwFileFlagsMask = 0x3F;
     v.fixed.dwFileOS = 0x40004;
     v.fixed.dwFileType = 2;
-    v.stringTables.push_back({"040904b0", {{"ProductName", "Orbryn Zent"}, {"ProductVersion", "2.3"},
-                                           {"CompanyName", "Vantrel"}, {"Comments", ""}}});
+    v.stringTables.push_back({"040904b0",
+                              {{"ProductName", "Orbryn Zent"},
+                               {"ProductVersion", "2.3"},
+                               {"CompanyName", "Vantrel"},
+                               {"Comments", ""}}});
     v.translations = {1033 | (1200u << 16)};
     return v;
 }

@@ -34,6 +34,10 @@ std::vector<BYTE> RawPixels();
 std::vector<BYTE> PngBytes();
 std::vector<BYTE> PackedBitmap();
 
+// The string at `index` of a string block resource ("<malformed>" when the
+// block cannot be read, "<no block>" for a null entry).
+std::wstring BlockString(const platform::CResourceEntry* block, unsigned index);
+
 // A container holding, in English (1033) unless said otherwise:
 //   strings 1 "Hello", 2 "Grüße €", 15 "😀 wide", 170 "Preferences"
 //   (170 also in German, 1031: "Einstellungen"); dialog 3347 (AboutDialog);

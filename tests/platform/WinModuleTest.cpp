@@ -1,14 +1,16 @@
 #include "AfxResource.h"
 #include "ResourceSamples.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinModule.h"
 #include "WinPath.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <link.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -102,6 +104,31 @@ TEST_F(ModuleTest, LoadingTheSameFileCountsReferences)
     HMODULE again = LoadLibraryA(m_path.c_str());
     EXPECT_NE(again, first);
     EXPECT_TRUE(FreeLibrary(again));
+}
+
+TEST_F(ModuleTest, ThreadsLoadingAndFreeingShareOneCountedModule)
+{
+    HMODULE held = LoadLibraryA(m_path.c_str());
+    ASSERT_TRUE(held);
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    HMODULE h = LoadLibraryA(m_path.c_str());
+                    char text[16];
+                    if (h != held || LoadStringA(h, 1, text, sizeof(text)) != 5 || !FreeLibrary(h))
+                        ++wrong;
+                }
+            });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(FreeLibrary(held));
+    EXPECT_FALSE(FreeLibrary(held));
 }
 
 TEST_F(ModuleTest, FreeLibraryOfTheMainProgramOrNothing)
@@ -217,8 +244,9 @@ TEST_F(ModuleTest, RefusesWhatIsNotAModule)
     std::vector<BYTE> damaged = samples::SampleContainer();
     damaged[damaged.size() / 2] ^= 0x10;
     samples::WriteFile(m_folder + "/damaged.dll", damaged);
-    samples::WriteFile(m_folder + "/cut.dll",
-                       std::vector<BYTE>(damaged.begin(), damaged.begin() + static_cast<long>(damaged.size() / 3)));
+    samples::WriteFile(
+        m_folder + "/cut.dll",
+        std::vector<BYTE>(damaged.begin(), damaged.begin() + static_cast<long>(damaged.size() / 3)));
     samples::WriteFile(m_folder + "/text.dll", std::string("plain text, not a module"));
     std::filesystem::create_directories(m_folder + "/folder.dll");
     struct Case
@@ -283,7 +311,9 @@ TEST_F(ModuleTest, FindsResourcesByIdNameAndType)
         SetLastError(0);
         HRSRC found = FindResourceA(m, c.name, c.type);
         const DWORD error = found ? 0 : GetLastError();
-        const std::string shown = !c.name ? "null" : IS_INTRESOURCE(c.name) ? std::to_string((ULONG_PTR)c.name) : c.name;
+        const std::string shown = !c.name                  ? "null"
+                                  : IS_INTRESOURCE(c.name) ? std::to_string((ULONG_PTR)c.name)
+                                                           : c.name;
         EXPECT_EQ(found != nullptr, c.size != 0) << shown;
         EXPECT_EQ(error, c.error) << shown;
         EXPECT_EQ(SizeofResource(m, found), c.size) << shown;
@@ -319,11 +349,11 @@ TEST_F(ModuleTest, ChoosesTheLanguageOfAResource)
         std::string text;
     };
     const Case cases[] = {
-        {7, 0, "neutral"},  // the neutral one comes first
-        {7, 1031, "de"},    {7, 1033, "en"},
+        {7, 0, "neutral"}, // the neutral one comes first
+        {7, 1031, "de"},      {7, 1033, "en"},
         {7, 2055, "neutral"}, // Swiss German: no German neutral, so neutral
-        {8, 0, "de"},       // neither neutral nor English: the lowest id
-        {8, 3079, "at"},    {8, 1031, "de"},
+        {8, 0, "de"},         // neither neutral nor English: the lowest id
+        {8, 3079, "at"},      {8, 1031, "de"},
         {8, 1033, notFound},
     };
     for (const Case& c : cases)

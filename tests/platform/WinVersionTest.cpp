@@ -1,5 +1,5 @@
 #include "ResourceSamples.h"
-#include "WinLastError.h"
+#include "WinError.h"
 #include "WinModule.h"
 #include "WinVersion.h"
 
@@ -51,7 +51,8 @@ TEST(FileVersion, TheEnglishLibraryDeclaresItsLanguageAndProduct)
     EXPECT_EQ(translation[1], 1200);
 
     char key[64];
-    std::snprintf(key, sizeof(key), "\\StringFileInfo\\%04x%04x\\ProductName", translation[0], translation[1]);
+    std::snprintf(key, sizeof(key), "\\StringFileInfo\\%04x%04x\\ProductName", translation[0],
+                  translation[1]);
     EXPECT_EQ(QueryText(block, key), "Orbryn Zent");
     EXPECT_EQ(QueryText(block, "\\StringFileInfo\\040904b0\\ProductVersion"), "2.3");
 

@@ -30,61 +30,179 @@ const std::map<std::string, int64_t>& BuiltinConstants()
     {
         std::map<std::string, int64_t> c = {
             // window styles
-            {"WS_OVERLAPPED", 0x00000000}, {"WS_POPUP", 0x80000000}, {"WS_CHILD", 0x40000000},
-            {"WS_MINIMIZE", 0x20000000}, {"WS_VISIBLE", 0x10000000}, {"WS_DISABLED", 0x08000000},
-            {"WS_CLIPSIBLINGS", 0x04000000}, {"WS_CLIPCHILDREN", 0x02000000}, {"WS_MAXIMIZE", 0x01000000},
-            {"WS_CAPTION", 0x00C00000}, {"WS_BORDER", 0x00800000}, {"WS_DLGFRAME", 0x00400000},
-            {"WS_VSCROLL", 0x00200000}, {"WS_HSCROLL", 0x00100000}, {"WS_SYSMENU", 0x00080000},
-            {"WS_THICKFRAME", 0x00040000}, {"WS_SIZEBOX", 0x00040000}, {"WS_GROUP", 0x00020000},
-            {"WS_TABSTOP", 0x00010000}, {"WS_MINIMIZEBOX", 0x00020000}, {"WS_MAXIMIZEBOX", 0x00010000},
+            {"WS_OVERLAPPED", 0x00000000},
+            {"WS_POPUP", 0x80000000},
+            {"WS_CHILD", 0x40000000},
+            {"WS_MINIMIZE", 0x20000000},
+            {"WS_VISIBLE", 0x10000000},
+            {"WS_DISABLED", 0x08000000},
+            {"WS_CLIPSIBLINGS", 0x04000000},
+            {"WS_CLIPCHILDREN", 0x02000000},
+            {"WS_MAXIMIZE", 0x01000000},
+            {"WS_CAPTION", 0x00C00000},
+            {"WS_BORDER", 0x00800000},
+            {"WS_DLGFRAME", 0x00400000},
+            {"WS_VSCROLL", 0x00200000},
+            {"WS_HSCROLL", 0x00100000},
+            {"WS_SYSMENU", 0x00080000},
+            {"WS_THICKFRAME", 0x00040000},
+            {"WS_SIZEBOX", 0x00040000},
+            {"WS_GROUP", 0x00020000},
+            {"WS_TABSTOP", 0x00010000},
+            {"WS_MINIMIZEBOX", 0x00020000},
+            {"WS_MAXIMIZEBOX", 0x00010000},
             // extended window styles
-            {"WS_EX_DLGMODALFRAME", 0x1}, {"WS_EX_NOPARENTNOTIFY", 0x4}, {"WS_EX_TOPMOST", 0x8},
-            {"WS_EX_ACCEPTFILES", 0x10}, {"WS_EX_TRANSPARENT", 0x20}, {"WS_EX_TOOLWINDOW", 0x80},
-            {"WS_EX_WINDOWEDGE", 0x100}, {"WS_EX_CLIENTEDGE", 0x200}, {"WS_EX_CONTEXTHELP", 0x400},
-            {"WS_EX_CONTROLPARENT", 0x10000}, {"WS_EX_STATICEDGE", 0x20000}, {"WS_EX_APPWINDOW", 0x40000},
+            {"WS_EX_DLGMODALFRAME", 0x1},
+            {"WS_EX_NOPARENTNOTIFY", 0x4},
+            {"WS_EX_TOPMOST", 0x8},
+            {"WS_EX_ACCEPTFILES", 0x10},
+            {"WS_EX_TRANSPARENT", 0x20},
+            {"WS_EX_TOOLWINDOW", 0x80},
+            {"WS_EX_WINDOWEDGE", 0x100},
+            {"WS_EX_CLIENTEDGE", 0x200},
+            {"WS_EX_CONTEXTHELP", 0x400},
+            {"WS_EX_CONTROLPARENT", 0x10000},
+            {"WS_EX_STATICEDGE", 0x20000},
+            {"WS_EX_APPWINDOW", 0x40000},
             // dialog styles
-            {"DS_ABSALIGN", 0x01}, {"DS_SYSMODAL", 0x02}, {"DS_3DLOOK", 0x04}, {"DS_FIXEDSYS", 0x08},
-            {"DS_NOFAILCREATE", 0x10}, {"DS_LOCALEDIT", 0x20}, {"DS_SETFONT", 0x40}, {"DS_MODALFRAME", 0x80},
-            {"DS_NOIDLEMSG", 0x100}, {"DS_SETFOREGROUND", 0x200}, {"DS_CONTROL", 0x400}, {"DS_CENTER", 0x800},
-            {"DS_CENTERMOUSE", 0x1000}, {"DS_CONTEXTHELP", 0x2000}, {"DS_SHELLFONT", 0x48},
+            {"DS_ABSALIGN", 0x01},
+            {"DS_SYSMODAL", 0x02},
+            {"DS_3DLOOK", 0x04},
+            {"DS_FIXEDSYS", 0x08},
+            {"DS_NOFAILCREATE", 0x10},
+            {"DS_LOCALEDIT", 0x20},
+            {"DS_SETFONT", 0x40},
+            {"DS_MODALFRAME", 0x80},
+            {"DS_NOIDLEMSG", 0x100},
+            {"DS_SETFOREGROUND", 0x200},
+            {"DS_CONTROL", 0x400},
+            {"DS_CENTER", 0x800},
+            {"DS_CENTERMOUSE", 0x1000},
+            {"DS_CONTEXTHELP", 0x2000},
+            {"DS_SHELLFONT", 0x48},
             // static controls
-            {"SS_LEFT", 0x0}, {"SS_CENTER", 0x1}, {"SS_RIGHT", 0x2}, {"SS_ICON", 0x3}, {"SS_BLACKRECT", 0x4},
-            {"SS_GRAYRECT", 0x5}, {"SS_WHITERECT", 0x6}, {"SS_BLACKFRAME", 0x7}, {"SS_GRAYFRAME", 0x8},
-            {"SS_WHITEFRAME", 0x9}, {"SS_SIMPLE", 0xB}, {"SS_LEFTNOWORDWRAP", 0xC}, {"SS_OWNERDRAW", 0xD},
-            {"SS_BITMAP", 0xE}, {"SS_ETCHEDHORZ", 0x10}, {"SS_ETCHEDVERT", 0x11}, {"SS_ETCHEDFRAME", 0x12},
-            {"SS_NOPREFIX", 0x80}, {"SS_NOTIFY", 0x100}, {"SS_CENTERIMAGE", 0x200}, {"SS_SUNKEN", 0x1000},
+            {"SS_LEFT", 0x0},
+            {"SS_CENTER", 0x1},
+            {"SS_RIGHT", 0x2},
+            {"SS_ICON", 0x3},
+            {"SS_BLACKRECT", 0x4},
+            {"SS_GRAYRECT", 0x5},
+            {"SS_WHITERECT", 0x6},
+            {"SS_BLACKFRAME", 0x7},
+            {"SS_GRAYFRAME", 0x8},
+            {"SS_WHITEFRAME", 0x9},
+            {"SS_SIMPLE", 0xB},
+            {"SS_LEFTNOWORDWRAP", 0xC},
+            {"SS_OWNERDRAW", 0xD},
+            {"SS_BITMAP", 0xE},
+            {"SS_ETCHEDHORZ", 0x10},
+            {"SS_ETCHEDVERT", 0x11},
+            {"SS_ETCHEDFRAME", 0x12},
+            {"SS_NOPREFIX", 0x80},
+            {"SS_NOTIFY", 0x100},
+            {"SS_CENTERIMAGE", 0x200},
+            {"SS_SUNKEN", 0x1000},
             // buttons
-            {"BS_PUSHBUTTON", 0x0}, {"BS_DEFPUSHBUTTON", 0x1}, {"BS_CHECKBOX", 0x2}, {"BS_AUTOCHECKBOX", 0x3},
-            {"BS_RADIOBUTTON", 0x4}, {"BS_3STATE", 0x5}, {"BS_AUTO3STATE", 0x6}, {"BS_GROUPBOX", 0x7},
-            {"BS_USERBUTTON", 0x8}, {"BS_AUTORADIOBUTTON", 0x9}, {"BS_OWNERDRAW", 0xB}, {"BS_LEFTTEXT", 0x20},
-            {"BS_ICON", 0x40}, {"BS_BITMAP", 0x80}, {"BS_LEFT", 0x100}, {"BS_RIGHT", 0x200},
-            {"BS_CENTER", 0x300}, {"BS_TOP", 0x400}, {"BS_BOTTOM", 0x800}, {"BS_VCENTER", 0xC00},
-            {"BS_PUSHLIKE", 0x1000}, {"BS_MULTILINE", 0x2000}, {"BS_NOTIFY", 0x4000}, {"BS_FLAT", 0x8000},
+            {"BS_PUSHBUTTON", 0x0},
+            {"BS_DEFPUSHBUTTON", 0x1},
+            {"BS_CHECKBOX", 0x2},
+            {"BS_AUTOCHECKBOX", 0x3},
+            {"BS_RADIOBUTTON", 0x4},
+            {"BS_3STATE", 0x5},
+            {"BS_AUTO3STATE", 0x6},
+            {"BS_GROUPBOX", 0x7},
+            {"BS_USERBUTTON", 0x8},
+            {"BS_AUTORADIOBUTTON", 0x9},
+            {"BS_OWNERDRAW", 0xB},
+            {"BS_LEFTTEXT", 0x20},
+            {"BS_ICON", 0x40},
+            {"BS_BITMAP", 0x80},
+            {"BS_LEFT", 0x100},
+            {"BS_RIGHT", 0x200},
+            {"BS_CENTER", 0x300},
+            {"BS_TOP", 0x400},
+            {"BS_BOTTOM", 0x800},
+            {"BS_VCENTER", 0xC00},
+            {"BS_PUSHLIKE", 0x1000},
+            {"BS_MULTILINE", 0x2000},
+            {"BS_NOTIFY", 0x4000},
+            {"BS_FLAT", 0x8000},
             // edit controls
-            {"ES_LEFT", 0x0}, {"ES_CENTER", 0x1}, {"ES_RIGHT", 0x2}, {"ES_MULTILINE", 0x4},
-            {"ES_UPPERCASE", 0x8}, {"ES_LOWERCASE", 0x10}, {"ES_PASSWORD", 0x20}, {"ES_AUTOVSCROLL", 0x40},
-            {"ES_AUTOHSCROLL", 0x80}, {"ES_NOHIDESEL", 0x100}, {"ES_READONLY", 0x800},
-            {"ES_WANTRETURN", 0x1000}, {"ES_NUMBER", 0x2000},
+            {"ES_LEFT", 0x0},
+            {"ES_CENTER", 0x1},
+            {"ES_RIGHT", 0x2},
+            {"ES_MULTILINE", 0x4},
+            {"ES_UPPERCASE", 0x8},
+            {"ES_LOWERCASE", 0x10},
+            {"ES_PASSWORD", 0x20},
+            {"ES_AUTOVSCROLL", 0x40},
+            {"ES_AUTOHSCROLL", 0x80},
+            {"ES_NOHIDESEL", 0x100},
+            {"ES_READONLY", 0x800},
+            {"ES_WANTRETURN", 0x1000},
+            {"ES_NUMBER", 0x2000},
             // combo and list boxes
-            {"CBS_SIMPLE", 0x1}, {"CBS_DROPDOWN", 0x2}, {"CBS_DROPDOWNLIST", 0x3},
-            {"CBS_OWNERDRAWFIXED", 0x10}, {"CBS_OWNERDRAWVARIABLE", 0x20}, {"CBS_AUTOHSCROLL", 0x40},
-            {"CBS_SORT", 0x100}, {"CBS_HASSTRINGS", 0x200}, {"CBS_NOINTEGRALHEIGHT", 0x400},
-            {"LBS_NOTIFY", 0x1}, {"LBS_SORT", 0x2}, {"LBS_NOREDRAW", 0x4}, {"LBS_MULTIPLESEL", 0x8},
-            {"LBS_OWNERDRAWFIXED", 0x10}, {"LBS_OWNERDRAWVARIABLE", 0x20}, {"LBS_HASSTRINGS", 0x40},
-            {"LBS_USETABSTOPS", 0x80}, {"LBS_NOINTEGRALHEIGHT", 0x100}, {"LBS_EXTENDEDSEL", 0x800},
+            {"CBS_SIMPLE", 0x1},
+            {"CBS_DROPDOWN", 0x2},
+            {"CBS_DROPDOWNLIST", 0x3},
+            {"CBS_OWNERDRAWFIXED", 0x10},
+            {"CBS_OWNERDRAWVARIABLE", 0x20},
+            {"CBS_AUTOHSCROLL", 0x40},
+            {"CBS_SORT", 0x100},
+            {"CBS_HASSTRINGS", 0x200},
+            {"CBS_NOINTEGRALHEIGHT", 0x400},
+            {"LBS_NOTIFY", 0x1},
+            {"LBS_SORT", 0x2},
+            {"LBS_NOREDRAW", 0x4},
+            {"LBS_MULTIPLESEL", 0x8},
+            {"LBS_OWNERDRAWFIXED", 0x10},
+            {"LBS_OWNERDRAWVARIABLE", 0x20},
+            {"LBS_HASSTRINGS", 0x40},
+            {"LBS_USETABSTOPS", 0x80},
+            {"LBS_NOINTEGRALHEIGHT", 0x100},
+            {"LBS_EXTENDEDSEL", 0x800},
             // virtual keys
-            {"VK_BACK", 0x08}, {"VK_TAB", 0x09}, {"VK_RETURN", 0x0D}, {"VK_SHIFT", 0x10}, {"VK_CONTROL", 0x11},
-            {"VK_MENU", 0x12}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20}, {"VK_PRIOR", 0x21}, {"VK_NEXT", 0x22},
-            {"VK_END", 0x23}, {"VK_HOME", 0x24}, {"VK_LEFT", 0x25}, {"VK_UP", 0x26}, {"VK_RIGHT", 0x27},
-            {"VK_DOWN", 0x28}, {"VK_INSERT", 0x2D}, {"VK_DELETE", 0x2E}, {"VK_MULTIPLY", 0x6A},
-            {"VK_ADD", 0x6B}, {"VK_SUBTRACT", 0x6D}, {"VK_DECIMAL", 0x6E}, {"VK_DIVIDE", 0x6F},
-            {"VK_OEM_PLUS", 0xBB}, {"VK_OEM_MINUS", 0xBD},
+            {"VK_BACK", 0x08},
+            {"VK_TAB", 0x09},
+            {"VK_RETURN", 0x0D},
+            {"VK_SHIFT", 0x10},
+            {"VK_CONTROL", 0x11},
+            {"VK_MENU", 0x12},
+            {"VK_ESCAPE", 0x1B},
+            {"VK_SPACE", 0x20},
+            {"VK_PRIOR", 0x21},
+            {"VK_NEXT", 0x22},
+            {"VK_END", 0x23},
+            {"VK_HOME", 0x24},
+            {"VK_LEFT", 0x25},
+            {"VK_UP", 0x26},
+            {"VK_RIGHT", 0x27},
+            {"VK_DOWN", 0x28},
+            {"VK_INSERT", 0x2D},
+            {"VK_DELETE", 0x2E},
+            {"VK_MULTIPLY", 0x6A},
+            {"VK_ADD", 0x6B},
+            {"VK_SUBTRACT", 0x6D},
+            {"VK_DECIMAL", 0x6E},
+            {"VK_DIVIDE", 0x6F},
+            {"VK_OEM_PLUS", 0xBB},
+            {"VK_OEM_MINUS", 0xBD},
             // version information
-            {"VS_FF_DEBUG", 0x1}, {"VS_FF_PRERELEASE", 0x2}, {"VS_FF_PATCHED", 0x4},
-            {"VS_FF_PRIVATEBUILD", 0x8}, {"VS_FF_INFOINFERRED", 0x10}, {"VS_FF_SPECIALBUILD", 0x20},
-            {"VS_FFI_FILEFLAGSMASK", 0x3F}, {"VOS_UNKNOWN", 0x0}, {"VOS__WINDOWS32", 0x4},
-            {"VOS_NT", 0x40000}, {"VOS_NT_WINDOWS32", 0x40004}, {"VFT_UNKNOWN", 0x0}, {"VFT_APP", 0x1},
-            {"VFT_DLL", 0x2}, {"VFT2_UNKNOWN", 0x0},
+            {"VS_FF_DEBUG", 0x1},
+            {"VS_FF_PRERELEASE", 0x2},
+            {"VS_FF_PATCHED", 0x4},
+            {"VS_FF_PRIVATEBUILD", 0x8},
+            {"VS_FF_INFOINFERRED", 0x10},
+            {"VS_FF_SPECIALBUILD", 0x20},
+            {"VS_FFI_FILEFLAGSMASK", 0x3F},
+            {"VOS_UNKNOWN", 0x0},
+            {"VOS__WINDOWS32", 0x4},
+            {"VOS_NT", 0x40000},
+            {"VOS_NT_WINDOWS32", 0x40004},
+            {"VFT_UNKNOWN", 0x0},
+            {"VFT_APP", 0x1},
+            {"VFT_DLL", 0x2},
+            {"VFT2_UNKNOWN", 0x0},
         };
         for (int i = 0; i < 10; ++i)
             c["VK_NUMPAD" + std::to_string(i)] = 0x60 + i;
@@ -114,6 +232,8 @@ struct CToken
     std::string text; // name, string contents or the mark
     int64_t value = 0;
     int line = 0;
+    bool spaceBefore = false; // blanks (or a line start) before the token
+    bool spaceAfter = false;  // blanks (or the end) after the token
 };
 
 // ---- lexer -------------------------------------------------------------
@@ -128,9 +248,13 @@ class CLexer
         std::vector<CToken> tokens;
         for (;;)
         {
+            const size_t before = m_pos;
             SkipBlanks();
             CToken t;
             t.line = m_line;
+            t.spaceBefore = m_pos != before || m_pos == 0;
+            if (!tokens.empty())
+                tokens.back().spaceAfter = t.spaceBefore || m_pos >= m_text.size();
             if (m_pos >= m_text.size())
             {
                 tokens.push_back(t);
@@ -217,7 +341,8 @@ class CLexer
                 throw CScriptError{m_line, "number too large"};
             ++m_pos;
         }
-        if (m_pos == digits || (m_pos < m_text.size() && (IsNameStart(m_text[m_pos]) || IsDigit(m_text[m_pos]))))
+        if (m_pos == digits ||
+            (m_pos < m_text.size() && (IsNameStart(m_text[m_pos]) || IsDigit(m_text[m_pos]))))
             throw CScriptError{m_line, "malformed number '" + m_text.substr(start, m_pos - start + 1) + "'"};
         t.value = static_cast<int64_t>(value);
         t.text = m_text.substr(start, m_pos - start);
@@ -336,7 +461,8 @@ class CParser
   public:
     CParser(std::vector<CToken> tokens, CResourceCompiler::CState& state, std::string folder,
             std::vector<std::string>& dependencies)
-        : m_tokens(std::move(tokens)), m_state(state), m_folder(std::move(folder)), m_dependencies(dependencies)
+        : m_tokens(std::move(tokens)), m_state(state), m_folder(std::move(folder)),
+          m_dependencies(dependencies)
     {
     }
 
@@ -348,7 +474,10 @@ class CParser
 
   private:
     // ---- tokens ----
-    const CToken& Peek(size_t ahead = 0) const { return m_tokens[std::min(m_pos + ahead, m_tokens.size() - 1)]; }
+    const CToken& Peek(size_t ahead = 0) const
+    {
+        return m_tokens[std::min(m_pos + ahead, m_tokens.size() - 1)];
+    }
     const CToken& Next()
     {
         const CToken& t = Peek();
@@ -460,8 +589,11 @@ class CParser
                 v = static_cast<int64_t>(static_cast<uint32_t>(v) | static_cast<uint32_t>(Unary()));
             else if (AcceptMark("+"))
                 v += Unary();
-            else if (AcceptMark("-"))
+            else if (IsMark("-") && !(Peek().spaceBefore && !Peek().spaceAfter))
+            {
+                Next();
                 v -= Unary();
+            }
             else
                 return v;
             if (v > 0xFFFFFFFFll || v < -0x80000000ll)
@@ -874,7 +1006,10 @@ class CParser
         const std::vector<BYTE> file = File(&name);
         const WORD kind = cursor ? kCursorGroupKind : kIconGroupKind;
         auto bad = [&](const std::string& why)
-        { return CScriptError{line, "'" + name + "' is not " + (cursor ? "a cursor" : "an icon") + " file: " + why}; };
+        {
+            return CScriptError{line, "'" + name + "' is not " + (cursor ? "a cursor" : "an icon") +
+                                          " file: " + why};
+        };
         if (file.size() < 6 || ReadLe16(file, 0) != 0 || ReadLe16(file, 2) != kind)
             throw bad("wrong header");
         const WORD count = ReadLe16(file, 4);
@@ -981,8 +1116,9 @@ bool CResourceCompiler::Finish(std::vector<BYTE>& container)
     for (auto& [key, strings] : m_state->stringBlocks)
     {
         std::string why;
-        if (!m_state->builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(key.second),
-                                  key.first, BuildStringBlock(strings), &why))
+        if (!m_state->builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING),
+                                  CResourceKey::FromOrdinal(key.second), key.first, BuildStringBlock(strings),
+                                  &why))
         {
             m_errors.push_back("string table: " + why);
             return false;

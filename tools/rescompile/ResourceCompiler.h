@@ -9,9 +9,11 @@
 // expected an expression may stand: numbers and named constants (those of
 // `define` and the platform's usual ones: WS_*, WS_EX_*, DS_*, SS_*, BS_*,
 // ES_*, CBS_*, LBS_*, VK_*, VS_FF_*, VOS_*, VFT_*) joined by |, + and -, with
-// unary - and ~, and parentheses. An ID is such an expression (an ordinal
-// 1..65535) or a quoted name; a FILE is a quoted path relative to the
-// script's folder.
+// unary - and ~, and parentheses. In a list of numbers a '-' set apart from
+// the value before it but written against the one after it starts a new,
+// negative value: "rect -5 -6 7 8" is four values, "ID - 1" and "ID-1" one.
+// An ID is such an expression (an ordinal 1..65535) or a quoted name; a FILE
+// is a quoted path relative to the script's folder.
 //
 //   language EXPR            language id of the resources that follow in
 //                            this file (each file starts neutral, 0)
