@@ -361,23 +361,7 @@ template <int D> void Unpremultiply16Kernel(const CRowOpDef*, CRowDesc* rows)
 
 // ---- The table -----------------------------------------------------------------------
 
-enum : int32_t
-{
-    F1 = PixelFormat::Index1,
-    F2 = PixelFormat::Index4,
-    F3 = PixelFormat::Index8,
-    F4 = PixelFormat::IndexAlpha8,
-    F5 = PixelFormat::Gray8,
-    F6 = PixelFormat::GrayAlpha8,
-    F7 = PixelFormat::Rgb8,
-    F8 = PixelFormat::Rgba8,
-    F9 = PixelFormat::PRgba8,
-    F10 = PixelFormat::Gray16,
-    F11 = PixelFormat::GrayAlpha16,
-    F12 = PixelFormat::Rgb16,
-    F13 = PixelFormat::Rgba16,
-    F14 = PixelFormat::PRgba16,
-};
+using namespace KernelFormats;
 
 #define K(D)                                                                                                 \
     {                                                                                                        \

@@ -62,26 +62,30 @@ void UnpremultiplyGrayAlphaRow(CRowDesc* rows)
     }
 }
 
-void PremultiplyBGRA(BYTE* pixels, int32_t count)
+namespace
+{
+// Applies a colour rule to the three colours of each B, G, R, A pixel whose
+// alpha is neither full nor 0; alpha 0 clears them.
+template <BYTE (*Rule)(int c, int a)> void ApplyToColours(BYTE* pixels, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i, pixels += 4)
     {
         const int a = pixels[3];
         if (a != 255)
             for (int c = 0; c < 3; ++c)
-                pixels[c] = a == 0 ? BYTE(0) : PremultiplySample8(pixels[c], a);
+                pixels[c] = a == 0 ? BYTE(0) : Rule(pixels[c], a);
     }
+}
+} // namespace
+
+void PremultiplyBGRA(BYTE* pixels, int32_t count)
+{
+    ApplyToColours<&PremultiplySample8>(pixels, count);
 }
 
 void UnpremultiplyBGRA(BYTE* pixels, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i, pixels += 4)
-    {
-        const int a = pixels[3];
-        if (a != 255)
-            for (int c = 0; c < 3; ++c)
-                pixels[c] = a == 0 ? BYTE(0) : UnpremultiplySample8(pixels[c], a);
-    }
+    ApplyToColours<&UnpremultiplySample8>(pixels, count);
 }
 
 void PremultiplyBGRARow(CRowDesc* rows)

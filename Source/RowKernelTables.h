@@ -14,6 +14,7 @@
 #pragma once
 
 #include "KernelTable.h"
+#include "PixelFormat.h"
 #include "WinTypes.h"
 
 const CKernelEntry* RowCopyKernelTable();
@@ -33,3 +34,26 @@ void RowMaskKernel(const CRowOpDef* definition, CRowDesc* rows);
 // 8-bit rows). The entry count comes with it; null for formats that are not
 // indexed.
 const RGBQUAD* SpanPalette(const CRowSpan& span, int32_t* count);
+
+// Short names of the formats 1 to 15 for the kernel tables.
+namespace KernelFormats
+{
+enum : int32_t
+{
+    F1 = PixelFormat::Index1,
+    F2 = PixelFormat::Index4,
+    F3 = PixelFormat::Index8,
+    F4 = PixelFormat::IndexAlpha8,
+    F5 = PixelFormat::Gray8,
+    F6 = PixelFormat::GrayAlpha8,
+    F7 = PixelFormat::Rgb8,
+    F8 = PixelFormat::Rgba8,
+    F9 = PixelFormat::PRgba8,
+    F10 = PixelFormat::Gray16,
+    F11 = PixelFormat::GrayAlpha16,
+    F12 = PixelFormat::Rgb16,
+    F13 = PixelFormat::Rgba16,
+    F14 = PixelFormat::PRgba16,
+    F15 = PixelFormat::GrayFloat,
+};
+} // namespace KernelFormats

@@ -51,44 +51,43 @@ class CRowOpDefRowCopyIndexed : public CRowOpDef
     const int32_t* m_map;
 };
 
-// Copies one channel of the source row into a gray destination row.
-class CRowOpDefChannelGet : public CRowOpDef
+// The parameters that moving one channel between a pixel row and a gray
+// row takes: the raw flag (premultiplied samples as stored) and the channel.
+class CRowOpDefChannel : public CRowOpDef
 {
   public:
-    // raw: take premultiplied samples as stored.
-    CRowOpDefChannelGet(bool raw, ImageChannel channel)
-        : CRowOpDef(OP_CHANNEL_GET), m_raw(raw), m_channel(channel)
-    {
-    }
-    CRowOpDef* Clone() const override;
-    RowKernel GetKernel(PixelFormat dest, PixelFormat source, KernelRequest request) const override;
-
     bool IsRaw() const { return m_raw; }
     ImageChannel GetChannel() const { return m_channel; }
+
+  protected:
+    CRowOpDefChannel(OpType opType, bool raw, ImageChannel channel)
+        : CRowOpDef(opType), m_raw(raw), m_channel(channel)
+    {
+    }
 
   private:
     bool m_raw;
     ImageChannel m_channel;
 };
 
-// Writes a gray source row into one channel of the destination row.
-class CRowOpDefChannelSet : public CRowOpDef
+// Copies one channel of the source row into a gray destination row; raw
+// takes premultiplied samples as stored.
+class CRowOpDefChannelGet : public CRowOpDefChannel
 {
   public:
-    // raw: store the samples into a premultiplied row as they are.
-    CRowOpDefChannelSet(bool raw, ImageChannel channel)
-        : CRowOpDef(OP_CHANNEL_SET), m_raw(raw), m_channel(channel)
-    {
-    }
+    CRowOpDefChannelGet(bool raw, ImageChannel channel) : CRowOpDefChannel(OP_CHANNEL_GET, raw, channel) {}
     CRowOpDef* Clone() const override;
     RowKernel GetKernel(PixelFormat dest, PixelFormat source, KernelRequest request) const override;
+};
 
-    bool IsRaw() const { return m_raw; }
-    ImageChannel GetChannel() const { return m_channel; }
-
-  private:
-    bool m_raw;
-    ImageChannel m_channel;
+// Writes a gray source row into one channel of the destination row; raw
+// stores the samples into a premultiplied row as they are.
+class CRowOpDefChannelSet : public CRowOpDefChannel
+{
+  public:
+    CRowOpDefChannelSet(bool raw, ImageChannel channel) : CRowOpDefChannel(OP_CHANNEL_SET, raw, channel) {}
+    CRowOpDef* Clone() const override;
+    RowKernel GetKernel(PixelFormat dest, PixelFormat source, KernelRequest request) const override;
 };
 
 // Fills the destination row with one colour (no source row).

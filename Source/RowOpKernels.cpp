@@ -272,24 +272,7 @@ template <int SampleCount> void FillColor16(const CRowOpDef* definition, CRowDes
 
 // ---- The tables -------------------------------------------------------------------------
 
-enum : int32_t
-{
-    F1 = PixelFormat::Index1,
-    F2 = PixelFormat::Index4,
-    F3 = PixelFormat::Index8,
-    F4 = PixelFormat::IndexAlpha8,
-    F5 = PixelFormat::Gray8,
-    F6 = PixelFormat::GrayAlpha8,
-    F7 = PixelFormat::Rgb8,
-    F8 = PixelFormat::Rgba8,
-    F9 = PixelFormat::PRgba8,
-    F10 = PixelFormat::Gray16,
-    F11 = PixelFormat::GrayAlpha16,
-    F12 = PixelFormat::Rgb16,
-    F13 = PixelFormat::Rgba16,
-    F14 = PixelFormat::PRgba16,
-    F15 = PixelFormat::GrayFloat,
-};
+using namespace KernelFormats;
 
 const CKernelEntry kRowCopyIndexedKernels[] = {
     {F1, F1, 0, 0, &GatherPackedKernel<1>}, {F2, F2, 0, 0, &GatherPackedKernel<4>},

@@ -450,7 +450,12 @@ bool PrepareNode(CFilterNode* n)
     if (!HasConsumers(n))
         return true;
     uint8_t** rows = n->inputRows[0];
-    if (n->function || n->marginPlus1 > 1)
+    // A node that merely passes rows on hands its consumers its producer's
+    // rows. When those lie in a ring sized for this node's own window while
+    // a consumer still reads rows behind the current one (a delay row), the
+    // node keeps a ring of its own.
+    const bool passesShortRing = n->extraRows > 0 && n->producers[0] && n->producers[0]->ring;
+    if (n->function || n->marginPlus1 > 1 || passesShortRing)
     {
         if (!n->ring)
         {
@@ -533,7 +538,7 @@ void FillRingBorders(CFilterRing* ring, int32_t r)
 
 void ComputeFilterRow(CFilterNode* n)
 {
-    if (n->function || n->marginPlus1 > 1)
+    if (n->function || n->marginPlus1 > 1 || n->ring)
     {
         int32_t r = n->rowCounter;
         if (r < n->height + n->marginPlus1 - 1)

@@ -13,50 +13,56 @@ inline int Div255(int x)
     return (x + (x >> 8) + 128) >> 8;
 }
 
-uint32_t ColorOf(const CRowOpDef* def)
+// The gray value of the colour.
+int GrayOf(uint32_t c)
 {
-    return static_cast<const CRowOpDefRowFillBlend*>(def)->GetColor();
+    return GrayFromRgb8(PackedRed(c), PackedGreen(c), PackedBlue(c));
 }
 
-void FillBlendGray8(const CRowOpDef* def, CRowDesc* rows)
+// A fill-blend kernel: nothing for a transparent colour, the plain fill of
+// the opaque colour for alpha 255, otherwise the blend with weight a.
+template <void (*Opaque)(CRowDesc* rows, uint32_t c), void (*Blend)(CRowDesc* rows, uint32_t c, int a)>
+void FillBlendKernel(const CRowOpDef* def, CRowDesc* rows)
 {
-    const uint32_t c = ColorOf(def);
+    const uint32_t c = static_cast<const CRowOpDefRowFillBlend*>(def)->GetColor();
     const int a = PackedAlpha(c);
     if (a == 0)
         return;
-    const int f = GrayFromRgb8(PackedRed(c), PackedGreen(c), PackedBlue(c));
-    BYTE* p = rows->dest.pixels;
-    const int n = rows->dest.count;
     if (a == 255)
-    {
-        FillBytes(p, BYTE(f), n);
-        return;
-    }
-    const int fa = Div255(f * a);
-    for (int i = 0; i < n; ++i)
+        Opaque(rows, c);
+    else
+        Blend(rows, c, a);
+}
+
+void FillGray8(CRowDesc* rows, uint32_t c)
+{
+    FillBytes(rows->dest.pixels, BYTE(GrayOf(c)), rows->dest.count);
+}
+
+void BlendGray8(CRowDesc* rows, uint32_t c, int a)
+{
+    BYTE* p = rows->dest.pixels;
+    const int fa = Div255(GrayOf(c) * a);
+    for (int i = 0; i < rows->dest.count; ++i)
         p[i] = BYTE(fa + Div255((255 - a) * p[i]));
 }
 
-void FillBlendGrayAlpha8(const CRowOpDef* def, CRowDesc* rows)
+void FillGrayAlpha8(CRowDesc* rows, uint32_t c)
 {
-    const uint32_t c = ColorOf(def);
-    const int a = PackedAlpha(c);
-    if (a == 0)
-        return;
-    const int f = GrayFromRgb8(PackedRed(c), PackedGreen(c), PackedBlue(c));
     BYTE* p = rows->dest.pixels;
-    const int n = rows->dest.count;
-    if (a == 255)
+    const BYTE f = BYTE(GrayOf(c));
+    for (int i = 0; i < rows->dest.count; ++i, p += 2)
     {
-        for (int i = 0; i < n; ++i, p += 2)
-        {
-            p[0] = BYTE(f);
-            p[1] = 255;
-        }
-        return;
+        p[0] = f;
+        p[1] = 255;
     }
-    const int fa = Div255(f * a);
-    for (int i = 0; i < n; ++i, p += 2)
+}
+
+void BlendGrayAlpha8(CRowDesc* rows, uint32_t c, int a)
+{
+    BYTE* p = rows->dest.pixels;
+    const int fa = Div255(GrayOf(c) * a);
+    for (int i = 0; i < rows->dest.count; ++i, p += 2)
     {
         p[0] = BYTE(fa + Div255((255 - a) * p[0]));
         p[1] = BYTE(p[1] + a - Div255(a * p[1]));
@@ -64,79 +70,72 @@ void FillBlendGrayAlpha8(const CRowOpDef* def, CRowDesc* rows)
     UnpremultiplyGrayAlphaRow(rows);
 }
 
-void FillBlendIndexed(const CRowOpDef* def, CRowDesc* rows)
+// Indexed rows look colours up in the row's palette; without a palette
+// there is no index to write and the row stays as it is.
+void FillIndexed(CRowDesc* rows, uint32_t c)
 {
-    const uint32_t c = ColorOf(def);
-    const int a = PackedAlpha(c);
+    if (rows->dest.palette == nullptr)
+        return;
+    const int index = LookupPaletteIndex(PackedRed(c), PackedGreen(c), PackedBlue(c), rows->dest.palette,
+                                         rows->dest.paletteCount);
+    FillBytes(rows->dest.pixels, BYTE(index), rows->dest.count);
+}
+
+void BlendIndexed(CRowDesc* rows, uint32_t c, int a)
+{
     const RGBQUAD* palette = rows->dest.palette;
-    // Without a palette there is no index to write.
-    if (a == 0 || palette == nullptr)
+    if (palette == nullptr)
         return;
     const int r = PackedRed(c), g = PackedGreen(c), b = PackedBlue(c);
-    const int paletteCount = rows->dest.paletteCount;
-    BYTE* p = rows->dest.pixels;
-    const int n = rows->dest.count;
-    if (a == 255)
-    {
-        FillBytes(p, BYTE(LookupPaletteIndex(r, g, b, palette, paletteCount)), n);
-        return;
-    }
     const int d = 255 - a;
+    BYTE* p = rows->dest.pixels;
     int previous = -1;
     BYTE result = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < rows->dest.count; ++i)
     {
+        // A run of one index is looked up once.
         const int k = p[i];
         if (k != previous)
         {
             const RGBQUAD& e = palette[k];
-            result = BYTE(LookupPaletteIndex(Div255(e.rgbRed * d + a * r), Div255(e.rgbGreen * d + a * g),
-                                             Div255(e.rgbBlue * d + a * b), palette, paletteCount));
+            result =
+                BYTE(LookupPaletteIndex(Div255(e.rgbRed * d + a * r), Div255(e.rgbGreen * d + a * g),
+                                        Div255(e.rgbBlue * d + a * b), palette, rows->dest.paletteCount));
             previous = k;
         }
         p[i] = result;
     }
 }
 
-void FillBlendRgb8(const CRowOpDef* def, CRowDesc* rows)
+void FillRgb8(CRowDesc* rows, uint32_t c)
 {
-    const uint32_t c = ColorOf(def);
-    const int a = PackedAlpha(c);
-    if (a == 0)
-        return;
+    FillBGR24(rows->dest.pixels, c, rows->dest.count);
+}
+
+void BlendRgb8(CRowDesc* rows, uint32_t c, int a)
+{
     BYTE* p = rows->dest.pixels;
-    const int n = rows->dest.count;
-    if (a == 255)
-    {
-        FillBGR24(p, c, n);
-        return;
-    }
     const int va[3] = {Div255(a * PackedBlue(c)), Div255(a * PackedGreen(c)), Div255(a * PackedRed(c))};
-    for (int i = 0; i < n; ++i, p += 3)
+    for (int i = 0; i < rows->dest.count; ++i, p += 3)
         for (int ch = 0; ch < 3; ++ch)
             p[ch] = BYTE(va[ch] + Div255((255 - a) * p[ch]));
 }
 
-void FillBlendRgba8(const CRowOpDef* def, CRowDesc* rows)
+void FillRgba8(CRowDesc* rows, uint32_t c)
 {
-    const uint32_t c = ColorOf(def);
-    const int a = PackedAlpha(c);
-    if (a == 0)
-        return;
-    BYTE* p = rows->dest.pixels;
-    const int n = rows->dest.count;
-    if (a == 255)
-    {
-        FillBGRA32(p, c, n);
-        return;
-    }
+    FillBGRA32(rows->dest.pixels, c, rows->dest.count);
+}
+
+void BlendRgba8(CRowDesc* rows, uint32_t c, int a)
+{
     const BYTE* div255 = GetDiv255Table();
     const uint32_t* ratio = GetRatioTable();
     // The tables come with the library start-up; before it nothing is drawn.
     if (div255 == nullptr || ratio == nullptr)
         return;
+    BYTE* p = rows->dest.pixels;
     const int v[3] = {PackedBlue(c), PackedGreen(c), PackedRed(c)};
-    for (int i = 0; i < n; ++i, p += 4)
+    for (int i = 0; i < rows->dest.count; ++i, p += 4)
     {
         const int alpha = p[3];
         const int s = alpha + div255[(255 - alpha) * a]; // the new alpha, 1..255
@@ -151,23 +150,18 @@ void FillBlendRgba8(const CRowOpDef* def, CRowDesc* rows)
     }
 }
 
-void FillBlendPremultiplied(const CRowOpDef* def, CRowDesc* rows)
+void FillPremultiplied(CRowDesc* rows, uint32_t c)
 {
-    const uint32_t c = ColorOf(def);
-    const int a = PackedAlpha(c);
-    if (a == 0)
-        return;
-    BYTE* p = rows->dest.pixels;
-    const int n = rows->dest.count;
-    if (a == 255)
-    {
-        FillPremultipliedBGRA32(p, c, n);
-        return;
-    }
+    FillPremultipliedBGRA32(rows->dest.pixels, c, rows->dest.count);
+}
+
+void BlendPremultiplied(CRowDesc* rows, uint32_t c, int a)
+{
     const uint32_t pc = PremultiplyColor(c);
     const int pv[3] = {PackedBlue(pc), PackedGreen(pc), PackedRed(pc)};
     const int d = 255 - a;
-    for (int i = 0; i < n; ++i, p += 4)
+    BYTE* p = rows->dest.pixels;
+    for (int i = 0; i < rows->dest.count; ++i, p += 4)
     {
         for (int ch = 0; ch < 3; ++ch)
             p[ch] = BYTE(pv[ch] + Div255(d * p[ch]));
@@ -175,16 +169,17 @@ void FillBlendPremultiplied(const CRowOpDef* def, CRowDesc* rows)
     }
 }
 
+constexpr RowKernel kGray8 = FillBlendKernel<FillGray8, BlendGray8>;
+constexpr RowKernel kGrayAlpha8 = FillBlendKernel<FillGrayAlpha8, BlendGrayAlpha8>;
+constexpr RowKernel kIndexed = FillBlendKernel<FillIndexed, BlendIndexed>;
+constexpr RowKernel kRgb8 = FillBlendKernel<FillRgb8, BlendRgb8>;
+constexpr RowKernel kRgba8 = FillBlendKernel<FillRgba8, BlendRgba8>;
+constexpr RowKernel kPremultiplied = FillBlendKernel<FillPremultiplied, BlendPremultiplied>;
+
 const CKernelEntry kFillBlendKernels[] = {
-    {5, 0, 0, 0, FillBlendGray8},
-    {6, 0, 0, 0, FillBlendGrayAlpha8},
-    {3, 0, 0, 0, FillBlendIndexed},
-    {7, 0, 0, 0, FillBlendRgb8},
-    {8, 0, 0, 0, FillBlendRgba8},
-    {9, 0, 0, 0, FillBlendPremultiplied},
-    {9, 0, 1, 0, FillBlendPremultiplied},
-    {7, 0, 1, 0, FillBlendRgb8},
-    {0, 0, 0, 0, nullptr},
+    {5, 0, 0, 0, kGray8},         {6, 0, 0, 0, kGrayAlpha8}, {3, 0, 0, 0, kIndexed},
+    {7, 0, 0, 0, kRgb8},          {8, 0, 0, 0, kRgba8},      {9, 0, 0, 0, kPremultiplied},
+    {9, 0, 1, 0, kPremultiplied}, {7, 0, 1, 0, kRgb8},       {0, 0, 0, 0, nullptr},
 };
 } // namespace
 

@@ -357,28 +357,32 @@ TEST(FilterEngine, GrayWithAlphaKeepsTheDestinationAlpha)
 
 TEST(FilterEngine, ColourChannelsAreFilteredAlone)
 {
-    for (FilterFormat format : {5, 6, 7, 8, 9, 10})
-    {
-        TestImage src(9, 6, format), dst(9, 6, format, 0xEE);
-        src.Random(static_cast<uint32_t>(format));
-        ASSERT_EQ(Filter(dst, src, 3, BuildNoiseEstimates), FILTER_OK) << format;
-        for (FilterChannel c = 0; c < 3; ++c)
+    // A one-pixel window reads its delay row through the sub-graph's source,
+    // which passes the channel split's ring on.
+    for (int32_t kernel : {1, 3})
+        for (FilterFormat format : {5, 6, 7, 8, 9, 10})
         {
-            const int32_t offset = FilterChannelOffset(format, c);
-            TestImage plane(9, 6), filtered(9, 6);
-            src.Channel(offset, plane);
-            ASSERT_EQ(Filter(filtered, plane, 3, BuildNoiseEstimates), FILTER_OK);
-            for (int32_t y = 0; y < 6; ++y)
-                for (int32_t x = 0; x < 9; ++x)
-                    ASSERT_EQ(dst.at(x, y, offset), filtered.at(x, y)) << format << " channel " << c;
+            SCOPED_TRACE(testing::Message() << "kernel " << kernel);
+            TestImage src(9, 6, format), dst(9, 6, format, 0xEE);
+            src.Random(static_cast<uint32_t>(format));
+            ASSERT_EQ(Filter(dst, src, kernel, BuildNoiseEstimates), FILTER_OK) << format;
+            for (FilterChannel c = 0; c < 3; ++c)
+            {
+                const int32_t offset = FilterChannelOffset(format, c);
+                TestImage plane(9, 6), filtered(9, 6);
+                src.Channel(offset, plane);
+                ASSERT_EQ(Filter(filtered, plane, kernel, BuildNoiseEstimates), FILTER_OK);
+                for (int32_t y = 0; y < 6; ++y)
+                    for (int32_t x = 0; x < 9; ++x)
+                        ASSERT_EQ(dst.at(x, y, offset), filtered.at(x, y)) << format << " channel " << c;
+            }
+            if (FilterFormatHasAlpha(format))
+            {
+                for (int32_t y = 0; y < 6; ++y)
+                    for (int32_t x = 0; x < 9; ++x)
+                        EXPECT_EQ(dst.at(x, y, FilterChannelOffset(format, FILTER_CHANNEL_ALPHA)), 0xEE);
+            }
         }
-        if (FilterFormatHasAlpha(format))
-        {
-            for (int32_t y = 0; y < 6; ++y)
-                for (int32_t x = 0; x < 9; ++x)
-                    EXPECT_EQ(dst.at(x, y, FilterChannelOffset(format, FILTER_CHANNEL_ALPHA)), 0xEE);
-        }
-    }
 }
 
 TEST(FilterEngine, BuilderBetweenTwoNodesIsReplacedByItsSubGraph)
