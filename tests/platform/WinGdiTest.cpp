@@ -1,5 +1,7 @@
 #include "WinGdi.h"
 
+#include "GdiTestSurface.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,63 +9,6 @@
 
 namespace
 {
-// A BITMAPINFO with room for 256 colour entries.
-struct DibInfo
-{
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[256];
-
-    DibInfo(int width, int height, int bitCount)
-    {
-        std::memset(this, 0, sizeof *this);
-        header.biSize = sizeof(BITMAPINFOHEADER);
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = WORD(bitCount);
-        header.biCompression = BI_RGB;
-    }
-    BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(this); }
-};
-
-int RowBytes(int width, int bitCount)
-{
-    return (width * bitCount + 31) / 32 * 4;
-}
-
-// A memory context with a 32-bit section of the given size selected; the
-// section's rows are top-down.
-class MemorySurface
-{
-  public:
-    MemorySurface(int width, int height, BYTE fill = 0) : m_width(width)
-    {
-        DibInfo info(width, -height, 32);
-        dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, info.Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-        pixels = static_cast<BYTE*>(bits);
-        std::memset(pixels, fill, size_t(width) * height * 4);
-        m_old = SelectObject(dc, bitmap);
-    }
-    ~MemorySurface()
-    {
-        SelectObject(dc, m_old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    const BYTE* At(int x, int y) const { return pixels + (size_t(y) * m_width + x) * 4; }
-    std::vector<BYTE> Bgr(int x, int y) const { return {At(x, y)[0], At(x, y)[1], At(x, y)[2]}; }
-
-    HDC dc;
-    HBITMAP bitmap;
-    BYTE* pixels;
-
-  private:
-    int m_width;
-    HGDIOBJ m_old;
-};
-
 TEST(WinGdiContextTest, ScreenAndMemoryContexts)
 {
     HDC screen = GetDC(nullptr);
@@ -177,9 +122,9 @@ TEST(WinGdiBitmapTest, SectionsExposeTheirPixelsInPackedLayout)
     static_cast<BYTE*>(bits)[0] = 1;
     HDC dc = CreateCompatibleDC(nullptr);
     DibInfo out(3, -2, 24);
-    std::vector<BYTE> rows(size_t(RowBytes(3, 24)) * 2);
+    std::vector<BYTE> rows(size_t(DibRowBytes(3, 24)) * 2);
     ASSERT_EQ(GetDIBits(dc, section, 0, 2, rows.data(), out.Info(), DIB_RGB_COLORS), 2);
-    const int row1 = RowBytes(3, 24);
+    const int row1 = DibRowBytes(3, 24);
     EXPECT_EQ((std::vector<BYTE>{rows[row1], rows[row1 + 1], rows[row1 + 2]}),
               (std::vector<BYTE>{10, 20, 30}));
     EXPECT_EQ(rows[0], 0);
@@ -215,7 +160,7 @@ TEST(WinGdiGetDIBitsTest, TrueColourBitmapsReadAsBottomUpOrTopDownRows)
     for (const Case& c : cases)
     {
         DibInfo info(2, c.height, c.bitCount);
-        const int rowBytes = RowBytes(2, c.bitCount), bpp = c.bitCount / 8;
+        const int rowBytes = DibRowBytes(2, c.bitCount), bpp = c.bitCount / 8;
         std::vector<BYTE> rows(size_t(rowBytes) * 3, 0xEE);
         ASSERT_EQ(GetDIBits(dc, bitmap, c.start, c.count, rows.data(), info.Info(), DIB_RGB_COLORS), c.lines)
             << c.height << " " << c.bitCount;
@@ -322,12 +267,12 @@ TEST(WinGdiGetDIBitsTest, HeadersAndRefusals)
 // (10 x, 10 y, 77).
 struct SampleDib
 {
-    SampleDib() : info(4, 3, 24), rows(size_t(RowBytes(4, 24)) * 3, 0)
+    SampleDib() : info(4, 3, 24), rows(size_t(DibRowBytes(4, 24)) * 3, 0)
     {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
             {
-                BYTE* p = rows.data() + (2 - y) * RowBytes(4, 24) + 3 * x;
+                BYTE* p = rows.data() + (2 - y) * DibRowBytes(4, 24) + 3 * x;
                 p[0] = BYTE(10 * x);
                 p[1] = BYTE(10 * y);
                 p[2] = 77;
@@ -341,7 +286,7 @@ struct SampleDib
 TEST(WinGdiDrawTest, SetDIBitsToDeviceDrawsScanLinesOneToOne)
 {
     SampleDib dib;
-    MemorySurface surface(6, 5);
+    CGdiTestSurface surface(6, 5);
     ASSERT_EQ(SetDIBitsToDevice(surface.dc, 1, 1, 4, 3, 0, 0, 0, 3, dib.rows.data(), dib.info.Info(),
                                 DIB_RGB_COLORS),
               3);
@@ -351,8 +296,8 @@ TEST(WinGdiDrawTest, SetDIBitsToDeviceDrawsScanLinesOneToOne)
     EXPECT_EQ(surface.Bgr(0, 0), (std::vector<BYTE>{0, 0, 0}));
 
     // Only scan line 2 (the picture's top row) given: the top row is drawn.
-    MemorySurface band(4, 3, 0x11);
-    const BYTE* top = dib.rows.data() + 2 * RowBytes(4, 24);
+    CGdiTestSurface band(4, 3, 0x11);
+    const BYTE* top = dib.rows.data() + 2 * DibRowBytes(4, 24);
     ASSERT_EQ(SetDIBitsToDevice(band.dc, 0, 0, 4, 3, 0, 0, 2, 1, top, dib.info.Info(), DIB_RGB_COLORS), 1);
     EXPECT_EQ(band.Bgr(2, 0), SampleDib::Pixel(2, 0));
     EXPECT_EQ(band.Bgr(2, 1), (std::vector<BYTE>{0x11, 0x11, 0x11}));
@@ -361,7 +306,7 @@ TEST(WinGdiDrawTest, SetDIBitsToDeviceDrawsScanLinesOneToOne)
 TEST(WinGdiDrawTest, StretchDIBitsScalesAndMeasuresBottomUpSourcesFromTheBottom)
 {
     SampleDib dib;
-    MemorySurface surface(8, 6);
+    CGdiTestSurface surface(8, 6);
     ASSERT_EQ(StretchDIBits(surface.dc, 0, 0, 8, 6, 0, 0, 4, 3, dib.rows.data(), dib.info.Info(),
                             DIB_RGB_COLORS, SRCCOPY),
               3);
@@ -371,7 +316,7 @@ TEST(WinGdiDrawTest, StretchDIBitsScalesAndMeasuresBottomUpSourcesFromTheBottom)
 
     // Source (1, 0, 2 x 1) of a bottom-up bitmap is the bottom row's pixels
     // 1 and 2.
-    MemorySurface part(2, 1);
+    CGdiTestSurface part(2, 1);
     ASSERT_EQ(StretchDIBits(part.dc, 0, 0, 2, 1, 1, 0, 2, 1, dib.rows.data(), dib.info.Info(), DIB_RGB_COLORS,
                             SRCCOPY),
               1);
@@ -392,14 +337,14 @@ TEST(WinGdiDrawTest, RasterOperationsClipAndRefusals)
     };
     for (const Case& c : cases)
     {
-        MemorySurface surface(4, 3, 0x0F);
+        CGdiTestSurface surface(4, 3, 0x0F);
         ASSERT_EQ(StretchDIBits(surface.dc, 0, 0, 4, 3, 0, 0, 4, 3, dib.rows.data(), dib.info.Info(),
                                 DIB_RGB_COLORS, c.rop),
                   3);
         EXPECT_EQ(surface.At(1, 0)[0], c.expectedBlue) << std::hex << c.rop;
     }
 
-    MemorySurface clipped(4, 3, 0x0F);
+    CGdiTestSurface clipped(4, 3, 0x0F);
     EXPECT_EQ(IntersectClipRect(clipped.dc, 1, 1, 3, 9), SIMPLEREGION);
     RECT box;
     EXPECT_EQ(GetClipBox(clipped.dc, &box), SIMPLEREGION);
@@ -412,7 +357,7 @@ TEST(WinGdiDrawTest, RasterOperationsClipAndRefusals)
     EXPECT_EQ(clipped.Bgr(2, 0), (std::vector<BYTE>{0x0F, 0x0F, 0x0F}));
     EXPECT_EQ(IntersectClipRect(clipped.dc, 5, 5, 6, 6), NULLREGION);
 
-    MemorySurface surface(4, 3);
+    CGdiTestSurface surface(4, 3);
     EXPECT_EQ(StretchDIBits(surface.dc, 0, 0, 4, 3, 0, 0, 4, 3, dib.rows.data(), dib.info.Info(),
                             DIB_RGB_COLORS, 0x00F00021u),
               0);
@@ -431,7 +376,7 @@ TEST(WinGdiDrawTest, RasterOperationsClipAndRefusals)
 TEST(WinGdiDrawTest, TheDrawLogRecordsCallsWhileEnabled)
 {
     SampleDib dib;
-    MemorySurface surface(4, 3);
+    CGdiTestSurface surface(4, 3);
     StretchDIBits(surface.dc, 0, 0, 4, 3, 0, 0, 4, 3, dib.rows.data(), dib.info.Info(), DIB_RGB_COLORS,
                   SRCCOPY);
     EXPECT_EQ(GdiGetDrawLogCount(surface.dc), 0);
