@@ -14,6 +14,7 @@
 // record's row stride apart.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 4)
@@ -105,3 +106,5 @@ struct FilterRecord
 
 static_assert(sizeof(Point) == 4 && sizeof(Rect) == 8);
 static_assert(alignof(FilterRecord) == 4, "the record is packed to 4 bytes");
+static_assert(offsetof(FilterRecord, outData) == offsetof(FilterRecord, inRowBytes) + 4,
+              "a pointer after a 32-bit field is not padded to 8 bytes");
