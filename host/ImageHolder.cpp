@@ -14,6 +14,8 @@ struct HostLayout
     int planes;          // samples of a host pixel
     int bytesPerSample;  // 1 or 2
     BYTE byteOfPlane[4]; // working byte of host plane p
+    // Makes an image of the working format.
+    CCoreResult (CBandedImage::*create)(int width, int height, const CColorValue* fill);
 };
 
 // The layout of the record's document, or false when it is not accepted.
@@ -26,13 +28,13 @@ bool GetHostLayout(const FilterRecord& record, HostLayout* layout)
     const int planes = record.planes;
 
     if (gray && planes == 1)
-        *layout = {PixelFormat::Gray8, 1, planes, 1, {0}};
+        *layout = {PixelFormat::Gray8, 1, planes, 1, {0}, &CBandedImage::CreateGray8};
     else if (gray && planes >= 2 && record.inLayerPlanes == 1 && layerWithAlpha)
-        *layout = {PixelFormat::GrayAlpha8, 2, planes, 1, {0, 1}};
+        *layout = {PixelFormat::GrayAlpha8, 2, planes, 1, {0, 1}, &CBandedImage::CreateGrayAlpha8};
     else if (rgb && planes == 3)
-        *layout = {PixelFormat::Rgb8, 3, planes, 1, {2, 1, 0}};
+        *layout = {PixelFormat::Rgb8, 3, planes, 1, {2, 1, 0}, &CBandedImage::CreateRgb8};
     else if (rgb && planes >= 4 && record.inLayerPlanes == 3 && layerWithAlpha)
-        *layout = {PixelFormat::Rgba8, 4, planes, 1, {2, 1, 0, 3}};
+        *layout = {PixelFormat::Rgba8, 4, planes, 1, {2, 1, 0, 3}, &CBandedImage::CreateRgba8};
     else
         return false;
     if (sixteen)
@@ -115,32 +117,10 @@ BYTE* HostPixel(void* data, int32_t rowBytes, const HostLayout& layout, int x, i
            int64_t(x) * layout.planes * layout.bytesPerSample;
 }
 
-// A new image of the source's format holding the source's pixels inside
-// `rect` (image coordinates, inside the source). Both images present their
-// storage.
-CCoreResult CopyOfRect(CBandedImage& target, CBandedImage& source, const RECT& rect)
-{
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    CCoreResult result = target.Create(width, height, source.GetFormat());
-    if (result.Failed())
-        return result;
-    const int pixelBytes = source.GetBitsPerPixel() / 8;
-    for (int y = 0; y < height; ++y)
-    {
-        CRowLock from, to;
-        if ((result = source.LockRow(&from, rect.top + y)).Failed() ||
-            (result = target.LockRow(&to, y)).Failed())
-            return result;
-        std::memcpy(to.Row(), from.Row() + int64_t(rect.left) * pixelBytes, size_t(width) * pixelBytes);
-    }
-    return {};
-}
-
 // Reads the mask buffer into a new gray8 image of width x height.
 bool ReadMask(const FilterRecord& record, int width, int height, CBandedImage* mask)
 {
-    if (mask->Create(width, height, PixelFormat::Gray8).Failed())
+    if (mask->CreateGray8(width, height).Failed())
         return false;
     for (int y = 0; y < height; ++y)
     {
@@ -335,8 +315,12 @@ bool CImageHolder::Read()
             m_workRect = SelectionBounds(mask, 0);
             if (!IsRectEmptyOrNegative(m_workRect))
             {
+                // The mask is cut to the working rectangle.
+                const RECT cutRect{0, 0, m_workRect.right - m_workRect.left,
+                                   m_workRect.bottom - m_workRect.top};
                 CBandedImage cut;
-                if (CopyOfRect(cut, mask, m_workRect).Succeeded())
+                if (cut.CreateGray8(cutRect.right, cutRect.bottom).Succeeded() &&
+                    cut.CopyRectPixels(mask, m_workRect, cutRect).Succeeded())
                     m_mask.MoveFrom(cut);
             }
         }
@@ -344,7 +328,8 @@ bool CImageHolder::Read()
     if (IsRectEmptyOrNegative(m_workRect))
         return true;
 
-    if (m_image.Create(m_workRect.right - m_workRect.left, m_workRect.bottom - m_workRect.top, layout.format)
+    if ((m_image.*layout.create)(m_workRect.right - m_workRect.left, m_workRect.bottom - m_workRect.top,
+                                 nullptr)
             .Failed())
         return true;
     if (!ReadWorkingRows(record, layout, m_workRect, &m_image))
@@ -352,7 +337,7 @@ bool CImageHolder::Read()
         m_image.Destroy();
         return true;
     }
-    if (CopyOfRect(m_before, m_image, RECT{0, 0, m_image.GetWidth(), m_image.GetHeight()}).Failed())
+    if (m_before.CreateCopy(m_image).Failed())
         m_before.Destroy();
     return true;
 }

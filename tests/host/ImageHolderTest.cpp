@@ -1,6 +1,7 @@
 #include "ImageHolder.h"
 
 #include "HostDocument.h"
+#include "MaskMerge.h"
 
 #include <gtest/gtest.h>
 
@@ -391,8 +392,9 @@ TEST(HostImage, MaskFlagWithoutMaskDataMeansNoSelection)
 // ---- Sixteen-bit write-back ----
 
 // A Gray16 document with transparency whose selection leaves pixels inside
-// its bounds unselected; the run changes only selected gray samples, as the
-// merge through the mask does.
+// its bounds unselected or half selected. The run brightens the gray plane
+// everywhere and merges the result with the source through the mask, as the
+// run without a dialog does.
 TEST(HostImage16, UnselectedAndUnchangedSamplesComeBackBitIdentical)
 {
     HostDocument doc({HOST_MODE_GRAY16, 2, 1, 1, 0}, 12, 10);
@@ -400,14 +402,15 @@ TEST(HostImage16, UnselectedAndUnchangedSamplesComeBackBitIdentical)
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x)
         {
-            doc.SetIn(x, y, 0, 300 + 7 * x + 11 * y * 13); // mostly not a multiple of 128.5
+            doc.SetIn(x, y, 0, 300 + 7 * x + 11 * y * 13); // mostly between two 8-bit levels
             doc.SetIn(x, y, 1, 1001 + 3 * x + y);
             const bool inBounds =
                 x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
             const bool corner =
                 (x == bounds.left || x == bounds.right - 1) && (y == bounds.top || y == bounds.bottom - 1);
-            if (inBounds && ((x + y) % 3 != 0 || corner))
-                doc.MaskAt(x, y) = 255;
+            static const BYTE levels[3] = {0, 255, 128};
+            if (inBounds)
+                doc.MaskAt(x, y) = corner ? 255 : levels[(x + y) % 3];
         }
     doc.SetIn(4, 2, 0, 300); // unselected: (4 + 2) % 3 == 0
     ASSERT_EQ(doc.MaskAt(4, 2), 0);
@@ -418,29 +421,35 @@ TEST(HostImage16, UnselectedAndUnchangedSamplesComeBackBitIdentical)
     ASSERT_TRUE(holder.ReadHostImage());
     EXPECT_RECT(holder.GetWorkingRect(), 2, 1, 10, 8);
     CBandedImage& image = *holder.GetImage();
-    CBandedImage& mask = *holder.GetMask();
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (PixelByte(mask, x, y, 0))
-                PixelByte(image, x, y, 0) = BYTE(std::min(255, PixelByte(image, x, y, 0) + 10));
+    CBandedImage& before = *holder.GetBefore();
+    CBandedImage processed, merged;
+    ASSERT_EQ(processed.CreateCopy(before).GetCode(), CORE_OK);
+    for (int y = 0; y < processed.GetHeight(); ++y)
+        for (int x = 0; x < processed.GetWidth(); ++x)
+            PixelByte(processed, x, y, 0) = BYTE(std::min(255, PixelByte(processed, x, y, 0) + 10));
+    ASSERT_EQ(MaskMerge(&before, &processed, &merged, holder.GetMask(), 0, nullptr).GetCode(), CORE_OK);
+    ASSERT_EQ(CBandedImage::CopyPixels(image, merged).GetCode(), CORE_OK);
     ASSERT_TRUE(holder.WriteHostImage());
 
     EXPECT_EQ(doc.Out(4, 2, 0), 300u); // not EightToSixteen(SixteenToEight(300)) = 257
+    int changed = 0;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x)
         {
             ASSERT_EQ(doc.Out(x, y, 1), doc.In(x, y, 1)) << "transparency " << x << "," << y;
-            const unsigned in = doc.In(x, y, 0);
-            unsigned expected = in;
-            if (doc.MaskAt(x, y))
+            const bool inBounds =
+                x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
+            if (!inBounds || doc.MaskAt(x, y) == 0)
             {
-                const BYTE before = SixteenToEight(uint16_t(in));
-                const BYTE after = BYTE(std::min(255, before + 10));
-                expected =
-                    unsigned(std::clamp(int(in) + EightToSixteen(after) - EightToSixteen(before), 0, 32768));
+                ASSERT_EQ(doc.Out(x, y, 0), doc.In(x, y, 0)) << x << "," << y;
+                continue;
             }
-            ASSERT_EQ(doc.Out(x, y, 0), expected) << x << "," << y;
+            const BYTE result = PixelByte(image, x - bounds.left, y - bounds.top, 0);
+            const BYTE unchanged = PixelByte(before, x - bounds.left, y - bounds.top, 0);
+            changed += result != unchanged;
+            ASSERT_EQ(doc.Out(x, y, 0), Written(doc, doc.In(x, y, 0), result, unchanged)) << x << "," << y;
         }
+    EXPECT_GT(changed, 20);
 }
 
 TEST(HostImage16, ChangedSamplesMoveByTheChangeOfTheResultWithinTheHostRange)
