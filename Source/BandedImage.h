@@ -190,8 +190,50 @@ class CBandedImage
     bool CopyFrom(CBandedImage* source);
 
     // Sets every pixel, through the view, to the colour. 101 when the colour
-    // cannot be expressed in the view format.
+    // cannot be expressed in the view format. The float views are left as
+    // they are.
     CCoreResult Fill(const CColorValue& color);
+
+    // Copies and creation from other images.
+    //
+    // Copies every pixel of the source into the destination; both must have
+    // the same width, height and view format, neither size 0 (else 101, the
+    // destination untouched). Images that present their storage copy band
+    // by band; otherwise rows go through the views. Rows of 1- and 4-bit
+    // images that end inside a byte keep the bits past their last pixel.
+    // Copying an image onto itself changes nothing. Failing row or band
+    // locks are raised.
+    static CCoreResult CopyPixels(CBandedImage& destination, CBandedImage& source);
+    // Copies the source rectangle of the source into the destination
+    // rectangle of this image (both relative to their image's top-left
+    // pixel): 101 unless both are of the same size, not empty, lie inside
+    // their images and the storage formats are equal. Views play no part.
+    // Rows are copied from the top down: two overlapping rectangles of one
+    // storage give the source's pixels only when the destination does not
+    // lie below the source.
+    CCoreResult CopyRectPixels(CBandedImage& source, const RECT& sourceRect, const RECT& destinationRect);
+    // Makes this image a full, independent copy of the source as it presents
+    // itself (its view format, palette and bounds). Copying an image with
+    // storage onto itself changes nothing. Every failure (101 for a source
+    // without pixels, 102) is returned; the image is then empty or partly
+    // written.
+    CCoreResult CreateCopy(CBandedImage& source);
+    // New storage of the given size in the model's storage format, with the
+    // model's palette, bounds offset and view (re-created with `access`),
+    // filled with the colour when one is given. The results of Create and
+    // of re-creating the view are returned.
+    CCoreResult CreateLike(int width, int height, const CBandedImage& model,
+                           ImageViewAccess access = VIEW_ACCESS_READ_WRITE,
+                           const CColorValue* fill = nullptr);
+    // Make the image hold pixels of RGBA8, RGB8, gray8 or gray8 with alpha of
+    // the given size, filled with the colour. An image already presenting
+    // that format at that size is refilled in place (without a colour, with
+    // transparent black for the alpha formats and black for the others);
+    // otherwise new storage is created, all zero without a colour.
+    CCoreResult CreateRgba8(int width, int height, const CColorValue* fill = nullptr);
+    CCoreResult CreateRgb8(int width, int height, const CColorValue* fill = nullptr);
+    CCoreResult CreateGray8(int width, int height, const CColorValue* fill = nullptr);
+    CCoreResult CreateGrayAlpha8(int width, int height, const CColorValue* fill = nullptr);
 
     // Views. SetViewFormat presents the pixels in another format (0 or the
     // storage format removes a format view); SetChannelView presents one
@@ -246,6 +288,9 @@ class CBandedImage
     // storage.
     bool IsByteAligned(int64_t x) const;
     CCoreResult BandOfPoint(int64_t x, int64_t y, BandKey* key) const;
+    // The shortcuts' common body: refill, or create new storage.
+    CCoreResult CreateFilled(int width, int height, PixelFormat format, const CColorValue* fill,
+                             const CColorValue& refill);
     bool IsKeyInGrid(BandKey key) const;
 
     PixelFormat m_format;

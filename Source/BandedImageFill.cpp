@@ -2,6 +2,8 @@
 
 #include "BandedImage.h"
 
+#include "RowFunctions.h"
+
 #include <cstring>
 
 namespace
@@ -98,26 +100,30 @@ CCoreResult MakePattern(const CBandedImage& image, const CColorValue& color, int
     }
     case PixelFormat::Rgb16:
     case PixelFormat::Rgba16:
+    case PixelFormat::PRgba16:
         color.GetRgba16(&r, &g, &b, &a);
+        if (format == PixelFormat::PRgba16 && a != 65535)
+        {
+            // Premultiplied at 16 bits, as the RGBA16 to premultiplied
+            // conversion does, so a fill equals a converted RGBA16 fill.
+            r = a == 0 ? 0 : PremultiplySample16(uint32_t(r), uint32_t(a));
+            g = a == 0 ? 0 : PremultiplySample16(uint32_t(g), uint32_t(a));
+            b = a == 0 ? 0 : PremultiplySample16(uint32_t(b), uint32_t(a));
+        }
         Put16(f.pixel, b);
         Put16(f.pixel + 2, g);
         Put16(f.pixel + 4, r);
         Put16(f.pixel + 6, a);
         f.pixelBytes = format == PixelFormat::Rgb16 ? 6 : 8;
         break;
-    case PixelFormat::PRgba16:
-    {
-        // The colour premultiplied as an 8-bit pixel, widened to 16 bits.
-        uint32_t packed = 0;
-        result = color.GetPacked(&packed);
-        PixelFormat::StoreColor(format, f.pixel, packed);
-        f.pixelBytes = 8;
-        break;
-    }
     default:
         f.lastMask = 0;
         break;
     }
+    // The 16-bit samples are read without a check; a colour without an RGB
+    // value cannot be expressed there either.
+    if (PixelFormat::Is16Bit(format) && !color.IsValid())
+        result.Set(CORE_INVALID);
     const int32_t code = result.GetCode();
     return CCoreResult::Make(code);
 }

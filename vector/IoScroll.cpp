@@ -42,22 +42,7 @@ int32_t CopyImage(CBandedImage* dest, CBandedImage* source)
 {
     if (dest == source)
         return CORE_OK;
-    const PixelFormat format = source->GetViewFormat();
-    const int32_t code = dest->Create(source->GetWidth(), source->GetHeight(), format, nullptr,
-                                      source->GetPalette(), source->GetPaletteCount())
-                             .GetCode();
-    if (code != CORE_OK)
-        return code;
-    const size_t rowBytes = (size_t(source->GetWidth()) * PixelFormat::BitsPerPixel(format) + 7) / 8;
-    for (int32_t y = 0; y < source->GetHeight(); ++y)
-    {
-        CRowLock from, to;
-        LockImageRow(source, nullptr, &from, y);
-        LockImageRow(dest, nullptr, &to, y);
-        std::memcpy(to.Row(), from.Row(), rowBytes);
-    }
-    dest->OffsetBounds(source->GetBounds().left, source->GetBounds().top);
-    return CORE_OK;
+    return dest->CreateCopy(*source).GetCode();
 }
 } // namespace
 

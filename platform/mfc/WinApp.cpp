@@ -1,0 +1,44 @@
+#include "WinApp.h"
+
+namespace
+{
+CWinApp*& CurrentApp()
+{
+    static CWinApp* app = nullptr;
+    return app;
+}
+} // namespace
+
+CWinApp::CWinApp(LPCSTR appName)
+{
+    if (appName)
+        m_pszAppName = appName;
+    CurrentApp() = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (CurrentApp() == this)
+        CurrentApp() = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
+
+void CWinApp::SetRegistryKey(LPCSTR key)
+{
+    m_pszRegistryKey = key ? key : "";
+    m_pszProfileName = m_pszAppName;
+}
+
+CWinApp* AfxGetApp()
+{
+    return CurrentApp();
+}
