@@ -241,33 +241,22 @@ bool CModalSession::PostChoose(int id, int index)
     return true;
 }
 
-HWND CModalSession::KeyTarget() const
-{
-    HWND dialog = Dialog();
-    HWND focus = GetFocus();
-    if (focus && (focus == dialog || IsChild(dialog, focus)) && ws::IsReachable(focus))
-        return focus;
-    return ws::IsReachable(dialog) ? dialog : nullptr;
-}
-
 bool CModalSession::PostText(const std::string& text)
 {
     std::u32string characters;
-    HWND target = KeyTarget();
-    if (!target || !DecodeUtf8(text, characters))
+    if (!ws::IsReachable(Dialog()) || !DecodeUtf8(text, characters))
         return false;
     for (char32_t c : characters)
-        PostMessageA(target, WM_CHAR, static_cast<WPARAM>(c), 1);
+        PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(c), 1);
     return true;
 }
 
 bool CModalSession::PostKey(UINT virtualKey)
 {
-    HWND target = KeyTarget();
-    if (!target)
+    if (!ws::IsReachable(Dialog()))
         return false;
-    PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
-    PostMessageA(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    PostKeyboardInput(WM_KEYDOWN, virtualKey, 1);
+    PostKeyboardInput(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
     return true;
 }
 

@@ -236,18 +236,18 @@ void DropFocusWithin(const WindowPtr& window)
         ReleaseCapture();
 }
 
-void SendMoveAndSize(const WindowPtr& window, bool moved, bool sized)
+void SendSizeAndMove(const WindowPtr& window, bool sized, bool moved)
 {
+    if (sized)
+    {
+        SIZE size = ClientSize(*window);
+        CallProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
+    }
     if (moved)
     {
         RECT insets = Insets(*window);
         CallProc(window, WM_MOVE, 0,
                  MAKELPARAM(window->rect.left + insets.left, window->rect.top + insets.top));
-    }
-    if (sized)
-    {
-        SIZE size = ClientSize(*window);
-        CallProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
     }
 }
 
@@ -432,12 +432,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (!IsWindow(hwnd))
-        return nullptr;
-    SendMoveAndSize(window, true, true);
     if (window->style & WS_VISIBLE)
         CallProc(window, WM_SHOWWINDOW, TRUE, 0);
-    return hwnd;
+    if (!IsWindow(hwnd))
+        return nullptr;
+    SendSizeAndMove(window, true, true);
+    return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
 BOOL DestroyWindow(HWND hwnd)
@@ -843,7 +843,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-    SendMoveAndSize(window, moved, sized);
+    SendSizeAndMove(window, sized, moved);
     return TRUE;
 }
 
