@@ -78,7 +78,8 @@ void PostPressRelease(HWND hwnd, POINT pt)
 void WriteDialogTexts(HWND dialog)
 {
     std::string out = "[" + WindowText(dialog) + "]\n";
-    std::function<void(HWND)> walk = [&](HWND parent) {
+    std::function<void(HWND)> walk = [&](HWND parent)
+    {
         for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         {
             std::string kind = ClassOf(child);
@@ -193,7 +194,8 @@ int CModalSession::Selection(int id) const
     HWND item = Item(id);
     if (!item)
         return -1;
-    return static_cast<int>(SendMessageA(item, ClassOf(item) == "combobox" ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    return static_cast<int>(
+        SendMessageA(item, ClassOf(item) == "combobox" ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
 bool CModalSession::PostClick(int id)

@@ -346,7 +346,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                     : 0);
     case EM_GETSEL:
     {
-        DWORD start = static_cast<DWORD>(model.SelectionStart()), end = static_cast<DWORD>(model.SelectionEnd());
+        DWORD start = static_cast<DWORD>(model.SelectionStart()),
+              end = static_cast<DWORD>(model.SelectionEnd());
         if (wParam)
             *reinterpret_cast<DWORD*>(wParam) = start;
         if (lParam)

@@ -94,7 +94,8 @@ bool TakeTimer(CThreadQueue& queue, LPMSG msg, HWND filter, UINT filterMin, UINT
             first = &timer;
     if (!first)
         return false;
-    *msg = MSG{first->hwnd, WM_TIMER, first->id, reinterpret_cast<LPARAM>(first->proc), MessageTime(), POINT{}};
+    *msg =
+        MSG{first->hwnd, WM_TIMER, first->id, reinterpret_cast<LPARAM>(first->proc), MessageTime(), POINT{}};
     if (remove)
         first->due += first->period * ((now - first->due) / first->period + 1);
     return true;

@@ -55,19 +55,21 @@ TEST(AfxDialog, UnderTheDriverTypedTextEndsWithOk)
 {
     CUiDriver driver;
     CNameDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        EXPECT_FALSE(IsWindowVisible(s.Dialog())); // shown when the loop first idles
-        EXPECT_TRUE(s.RunUntilIdle());
-        EXPECT_TRUE(IsWindowVisible(s.Dialog()));
-        EXPECT_EQ(s.Caption(), "Preset name");
-        EXPECT_EQ(s.Text(2001), "Untitled");
-        // The edit has the focus with its text selected: typing replaces it.
-        EXPECT_TRUE(s.PostText("Portrait"));
-        EXPECT_TRUE(s.RunUntilIdle());
-        EXPECT_EQ(s.Text(2001), "Portrait");
-        EXPECT_TRUE(s.PostKey(VK_RETURN));
-        EXPECT_FALSE(s.RunUntilIdle());
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            EXPECT_FALSE(IsWindowVisible(s.Dialog())); // shown when the loop first idles
+            EXPECT_TRUE(s.RunUntilIdle());
+            EXPECT_TRUE(IsWindowVisible(s.Dialog()));
+            EXPECT_EQ(s.Caption(), "Preset name");
+            EXPECT_EQ(s.Text(2001), "Untitled");
+            // The edit has the focus with its text selected: typing replaces it.
+            EXPECT_TRUE(s.PostText("Portrait"));
+            EXPECT_TRUE(s.RunUntilIdle());
+            EXPECT_EQ(s.Text(2001), "Portrait");
+            EXPECT_TRUE(s.PostKey(VK_RETURN));
+            EXPECT_FALSE(s.RunUntilIdle());
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_name, "Portrait");
     // One change per typed character; the text that the exchange wrote at
@@ -93,12 +95,14 @@ TEST(AfxDialog, UnderTheDriverCancelRoadsKeepTheOldValue)
     {
         CUiDriver driver;
         CNameDlg dlg;
-        driver.OnNextModal([&](CModalSession& s) {
-            s.RunUntilIdle();
-            s.PostText("Landscape");
-            road.cancel(s);
-            EXPECT_FALSE(s.RunUntilIdle());
-        });
+        driver.OnNextModal(
+            [&](CModalSession& s)
+            {
+                s.RunUntilIdle();
+                s.PostText("Landscape");
+                road.cancel(s);
+                EXPECT_FALSE(s.RunUntilIdle());
+            });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << road.name;
         EXPECT_EQ(dlg.m_name, "Untitled") << road.name;
     }
@@ -108,14 +112,16 @@ TEST(AfxDialog, ClickingOkAfterClickingIntoTheEditAppends)
 {
     CUiDriver driver;
     CNameDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        EXPECT_FALSE(s.PostClick(2001)); // not shown yet: nobody can click it
-        s.RunUntilIdle();
-        EXPECT_TRUE(s.PostClick(2001)); // the caret goes to the end
-        s.PostText(" 2");
-        s.PostClick(IDOK);
-        EXPECT_FALSE(s.RunUntilIdle());
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            EXPECT_FALSE(s.PostClick(2001)); // not shown yet: nobody can click it
+            s.RunUntilIdle();
+            EXPECT_TRUE(s.PostClick(2001)); // the caret goes to the end
+            s.PostText(" 2");
+            s.PostClick(IDOK);
+            EXPECT_FALSE(s.RunUntilIdle());
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_name, "Untitled 2");
 }
@@ -165,11 +171,13 @@ class CWaitingDlg : public CDialog
         CDialog::OnInitDialog();
         GetDlgItem(IDOK)->EnableWindow(FALSE);
         HWND self = m_hWnd;
-        m_poster = std::thread([this, self] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_idle.wait(lock, [this] { return m_wasIdle; });
-            PostMessageA(self, WM_APP, 0, 0);
-        });
+        m_poster = std::thread(
+            [this, self]
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_idle.wait(lock, [this] { return m_wasIdle; });
+                PostMessageA(self, WM_APP, 0, 0);
+            });
         return TRUE;
     }
     LRESULT OnKickIdle(WPARAM, LPARAM)
@@ -252,21 +260,23 @@ TEST(AfxDialog, DialogTimersRunOnTheDriversClock)
     CFakeClock clock;
     CUiDriver driver([&](double seconds) { clock.Advance(seconds); });
     CTickingDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        EXPECT_EQ(s.Text(1000), "Name:");
-        EXPECT_TRUE(s.Advance(0.1));
-        s.RunUntilIdle();
-        EXPECT_EQ(dlg.m_ticks, 0);
-        s.Advance(0.1);
-        s.RunUntilIdle();
-        EXPECT_EQ(s.Text(1000), "1");
-        s.Advance(2.0); // many periods, one tick
-        s.RunUntilIdle();
-        EXPECT_EQ(s.Text(1000), "2");
-        s.PostKey(VK_ESCAPE);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            EXPECT_EQ(s.Text(1000), "Name:");
+            EXPECT_TRUE(s.Advance(0.1));
+            s.RunUntilIdle();
+            EXPECT_EQ(dlg.m_ticks, 0);
+            s.Advance(0.1);
+            s.RunUntilIdle();
+            EXPECT_EQ(s.Text(1000), "1");
+            s.Advance(2.0); // many periods, one tick
+            s.RunUntilIdle();
+            EXPECT_EQ(s.Text(1000), "2");
+            s.PostKey(VK_ESCAPE);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_ticks, 2);
 }
@@ -275,11 +285,13 @@ TEST(AfxDialog, WithoutAClockTheDriverCannotAdvance)
 {
     CUiDriver driver;
     CNameDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        EXPECT_FALSE(s.Advance(1.0));
-        s.PostKey(VK_ESCAPE);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            EXPECT_FALSE(s.Advance(1.0));
+            s.PostKey(VK_ESCAPE);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
@@ -305,14 +317,16 @@ TEST(AfxDialog, AMessageBoxInsideTheDialogIsAnsweredByTheDriver)
     driver.AnswerNextMessageBox(IDNO);
     driver.AnswerNextMessageBox(IDYES);
     CAskingDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        s.PostKey(VK_RETURN);
-        EXPECT_TRUE(s.RunUntilIdle()); // "No": another name
-        s.PostText("Other");
-        s.PostKey(VK_RETURN);
-        EXPECT_FALSE(s.RunUntilIdle());
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            s.PostKey(VK_RETURN);
+            EXPECT_TRUE(s.RunUntilIdle()); // "No": another name
+            s.PostText("Other");
+            s.PostKey(VK_RETURN);
+            EXPECT_FALSE(s.RunUntilIdle());
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_name, "Other");
     ASSERT_EQ(driver.MessageBoxes().size(), 2u);
@@ -325,12 +339,14 @@ TEST(AfxDialog, TheTemplateComesFromTheResourceModule)
 {
     wintest::InstallResources({{3357, wintest::NameDialog()}});
     CUiDriver driver;
-    driver.OnNextModal([](CModalSession& s) {
-        s.RunUntilIdle();
-        EXPECT_EQ(s.Text(1000), "Name:");
-        s.PostClick(IDOK);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            EXPECT_EQ(s.Text(1000), "Name:");
+            s.PostClick(IDOK);
+            s.RunUntilIdle();
+        });
     CDialog dlg(3357);
     EXPECT_EQ(dlg.DoModal(), IDOK);
 
@@ -390,13 +406,15 @@ TEST(AfxDialog, TheOwnerIsDisabledWhileTheDialogRuns)
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
     CUiDriver driver;
     CNameDlg dlg(wintest::NameDialog(), &owner);
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        EXPECT_FALSE(owner.IsWindowEnabled());
-        EXPECT_EQ(::GetParent(s.Dialog()), owner.m_hWnd);
-        s.PostKey(VK_RETURN);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            EXPECT_FALSE(owner.IsWindowEnabled());
+            EXPECT_EQ(::GetParent(s.Dialog()), owner.m_hWnd);
+            s.PostKey(VK_RETURN);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(owner.IsWindowEnabled());
     owner.DestroyWindow();
@@ -419,16 +437,20 @@ TEST(AfxDialog, NestedDialogsTakeTheNextScripts)
     };
     CUiDriver driver;
     COuterDlg outer;
-    driver.OnNextModal([](CModalSession& s) {
-        s.RunUntilIdle();
-        s.PostKey(VK_RETURN); // opens the inner dialog, which runs inside
-        EXPECT_FALSE(s.RunUntilIdle());
-    });
-    driver.OnNextModal([](CModalSession& s) {
-        s.RunUntilIdle();
-        s.PostKey(VK_ESCAPE);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            s.PostKey(VK_RETURN); // opens the inner dialog, which runs inside
+            EXPECT_FALSE(s.RunUntilIdle());
+        });
+    driver.OnNextModal(
+        [](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            s.PostKey(VK_ESCAPE);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(outer.DoModal(), IDOK);
     EXPECT_EQ(outer.m_inner, IDCANCEL);
 }

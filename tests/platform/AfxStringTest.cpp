@@ -35,9 +35,11 @@ TEST(AfxString, PiecesAreClampedToTheText)
         CString piece;
         const char* expected;
     } cases[] = {
-        {s.Right(7), ".preset"}, {s.Right(99), "Portrait.preset"}, {s.Right(-1), ""},
-        {s.Left(8), "Portrait"}, {s.Left(0), ""},                  {s.Mid(9), "preset"},
-        {s.Mid(9, 3), "pre"},    {s.Mid(40), ""},                  {s.Mid(-3, 4), "Port"},
+        {s.Right(7), ".preset"}, {s.Right(99), "Portrait.preset"},
+        {s.Right(-1), ""},       {s.Left(8), "Portrait"},
+        {s.Left(0), ""},         {s.Mid(9), "preset"},
+        {s.Mid(9, 3), "pre"},    {s.Mid(40), ""},
+        {s.Mid(-3, 4), "Port"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.piece, c.expected);
@@ -107,8 +109,9 @@ TEST(AfxString, BufferTakesTheLengthFromTheTerminator)
 
 TEST(AfxString, LoadsStringsOfTheResourceModule)
 {
-    wintest::InstallResources({}, {{170, "Preferences"}, {171, "Gr\xC3\xBC\xC3\x9F"
-                                                               "e"}});
+    wintest::InstallResources({}, {{170, "Preferences"},
+                                   {171, "Gr\xC3\xBC\xC3\x9F"
+                                         "e"}});
     CString s("old");
     EXPECT_TRUE(s.LoadString(170));
     EXPECT_EQ(s, "Preferences");

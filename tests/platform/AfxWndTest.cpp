@@ -20,7 +20,8 @@ platform::CDlgTemplate ControlsDialog()
 {
     platform::CDlgTemplate dlg = wintest::NameDialog();
     dlg.caption = "Controls";
-    dlg.items.push_back(Control("BUTTON", 3032, "Prevent noise", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 60, 80, 10));
+    dlg.items.push_back(
+        Control("BUTTON", 3032, "Prevent noise", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 60, 80, 10));
     dlg.items.push_back(Control("COMBOBOX", 1050, "", CBS_DROPDOWNLIST | WS_TABSTOP, 7, 75, 80, 12));
     dlg.items.push_back(Control("LISTBOX", 1054, "", LBS_NOTIFY | WS_BORDER, 100, 60, 70, 40));
     dlg.items.push_back(Control("BUTTON", 3206, "Unchanged", BS_AUTORADIOBUTTON | WS_GROUP, 7, 90, 60, 10));
@@ -114,24 +115,26 @@ TEST(AfxWnd, MessageMapsRouteCommandsNotificationsAndMessages)
     CUiDriver driver;
     CControlsDlg dlg;
     dlg.m_mode = 1;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        EXPECT_EQ(s.Check(3207), BST_CHECKED); // the exchange wrote the mode
-        EXPECT_TRUE(s.PostClick(3032));
-        EXPECT_TRUE(s.PostChoose(1050, 2));
-        EXPECT_TRUE(s.PostChoose(1054, 1));
-        EXPECT_FALSE(s.PostChoose(1054, 5));
-        // An accelerator's command: no control.
-        PostMessageA(s.Dialog(), WM_COMMAND, MAKEWPARAM(32777, 0), 0);
-        s.RunUntilIdle();
-        EXPECT_EQ(SendMessageA(s.Dialog(), WM_USER + 1, 0, 0), 7);
-        EXPECT_EQ(s.Text(1045), "Hand tool");
-        EXPECT_EQ(s.Selection(1050), 2);
-        EXPECT_EQ(s.Text(1050), "Landscape");
-        s.PostClick(3206);
-        s.PostKey(VK_RETURN);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            EXPECT_EQ(s.Check(3207), BST_CHECKED); // the exchange wrote the mode
+            EXPECT_TRUE(s.PostClick(3032));
+            EXPECT_TRUE(s.PostChoose(1050, 2));
+            EXPECT_TRUE(s.PostChoose(1054, 1));
+            EXPECT_FALSE(s.PostChoose(1054, 5));
+            // An accelerator's command: no control.
+            PostMessageA(s.Dialog(), WM_COMMAND, MAKEWPARAM(32777, 0), 0);
+            s.RunUntilIdle();
+            EXPECT_EQ(SendMessageA(s.Dialog(), WM_USER + 1, 0, 0), 7);
+            EXPECT_EQ(s.Text(1045), "Hand tool");
+            EXPECT_EQ(s.Selection(1050), 2);
+            EXPECT_EQ(s.Text(1050), "Landscape");
+            s.PostClick(3206);
+            s.PostKey(VK_RETURN);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_events,
               (std::vector<std::string>{"prevent 1", "preset Landscape", "page 1", "tool 32777"}));
@@ -147,12 +150,14 @@ TEST(AfxWnd, AReflectedNotificationTheControlConsumesStaysWithIt)
     CUiDriver driver;
     CControlsDlg dlg;
     dlg.m_presets.m_consume = TRUE;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        s.PostChoose(1050, 1);
-        s.PostKey(VK_ESCAPE);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            s.PostChoose(1050, 1);
+            s.PostKey(VK_ESCAPE);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_presets.m_seen, 1);
     EXPECT_TRUE(dlg.m_events.empty());
@@ -162,15 +167,17 @@ TEST(AfxWnd, AFailedExchangeKeepsTheDialogOpen)
 {
     CUiDriver driver;
     CControlsDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        dlg.m_failExchange = true;
-        s.PostKey(VK_RETURN);
-        EXPECT_TRUE(s.RunUntilIdle());
-        dlg.m_failExchange = false;
-        s.PostKey(VK_RETURN);
-        EXPECT_FALSE(s.RunUntilIdle());
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            dlg.m_failExchange = true;
+            s.PostKey(VK_RETURN);
+            EXPECT_TRUE(s.RunUntilIdle());
+            dlg.m_failExchange = false;
+            s.PostKey(VK_RETURN);
+            EXPECT_FALSE(s.RunUntilIdle());
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
 
     // Failing already while the dialog initialises ends it with -1.
@@ -232,12 +239,14 @@ TEST(AfxWnd, ASubclassedControlSeesItsMessagesBeforeTheControlDoes)
 {
     CUiDriver driver;
     CSubclassingDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        s.PostText("abc");
-        s.PostKey(VK_RETURN);
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            s.PostText("abc");
+            s.PostKey(VK_RETURN);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(dlg.m_edit.m_subclassed);
     EXPECT_EQ(dlg.m_edit.m_chars, 3);
@@ -295,18 +304,20 @@ TEST(AfxWnd, AChildDialogLivesInsideItsMainDialog)
 {
     CUiDriver driver;
     CMainDlg dlg;
-    driver.OnNextModal([&](CModalSession& s) {
-        s.RunUntilIdle();
-        EXPECT_EQ(::GetParent(dlg.m_panel.m_hWnd), s.Dialog());
-        EXPECT_EQ(s.Item(1046), dlg.m_panel.m_hWnd);
-        EXPECT_EQ(s.Text(3036), "Radius");
-        EXPECT_TRUE(s.PostClick(3022));
-        s.PostText("0");
-        s.RunUntilIdle();
-        EXPECT_EQ(s.Text(3022), "50");
-        s.PostKey(VK_RETURN); // the main dialog's default button
-        s.RunUntilIdle();
-    });
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            EXPECT_EQ(::GetParent(dlg.m_panel.m_hWnd), s.Dialog());
+            EXPECT_EQ(s.Item(1046), dlg.m_panel.m_hWnd);
+            EXPECT_EQ(s.Text(3036), "Radius");
+            EXPECT_TRUE(s.PostClick(3022));
+            s.PostText("0");
+            s.RunUntilIdle();
+            EXPECT_EQ(s.Text(3022), "50");
+            s.PostKey(VK_RETURN); // the main dialog's default button
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_panel.m_changes, 1);
     EXPECT_EQ(dlg.m_panel.m_hWnd, nullptr);

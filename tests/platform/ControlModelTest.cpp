@@ -188,9 +188,9 @@ TEST(ListModel, SearchesStartAfterAnItemAndWrapAround)
         bool exact;
         int found;
     } cases[] = {
-        {-1, "portrait", true, 1},       {-1, "PORTRAIT", false, 1}, {1, "portrait", false, 2},
-        {2, "portrait", false, 1},       {2, "portrait", true, 1},   {-1, "Portrait w", true, -1},
-        {-1, "", false, 0},              {3, "", false, 0},          {-1, "Nothing", false, -1},
+        {-1, "portrait", true, 1}, {-1, "PORTRAIT", false, 1}, {1, "portrait", false, 2},
+        {2, "portrait", false, 1}, {2, "portrait", true, 1},   {-1, "Portrait w", true, -1},
+        {-1, "", false, 0},        {3, "", false, 0},          {-1, "Nothing", false, -1},
         {99, "Default", true, 0},
     };
     for (const auto& c : cases)

@@ -27,14 +27,21 @@ class WinControls : public ::testing::Test
 
     HWND Make(const char* className, int id, DWORD style, const char* text = "", int height = 20)
     {
-        HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, height, parent,
-                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        HWND control =
+            CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 100, height, parent,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
         EXPECT_TRUE(control) << className;
         return control;
     }
 
-    static void Press(HWND control, int x, int y) { SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
-    static void Release(HWND control, int x, int y) { SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
+    static void Press(HWND control, int x, int y)
+    {
+        SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    static void Release(HWND control, int x, int y)
+    {
+        SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
     static void Click(HWND control, int x = 5, int y = 5)
     {
         Press(control, x, y);

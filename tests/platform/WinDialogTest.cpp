@@ -141,7 +141,8 @@ TEST_F(WinDialog, TabMovesThroughTheReachableTabStops)
     dlg.items.push_back(Control("BUTTON", 5, "Hidden", WS_TABSTOP, 0, 0, 10, 10));
     dlg.items.back().style &= ~static_cast<DWORD>(WS_VISIBLE);
     ASSERT_TRUE(Create(dlg));
-    HWND edit = GetDlgItem(dialog, 2001), ok = GetDlgItem(dialog, IDOK), cancel = GetDlgItem(dialog, IDCANCEL);
+    HWND edit = GetDlgItem(dialog, 2001), ok = GetDlgItem(dialog, IDOK),
+         cancel = GetDlgItem(dialog, IDCANCEL);
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_TRUE(Key(VK_TAB));
     EXPECT_EQ(GetFocus(), ok);
@@ -167,7 +168,8 @@ TEST_F(WinDialog, ReturnPressesTheFocusedOrTheDefaultButton)
     EXPECT_TRUE(Key(VK_RETURN)); // from the edit: the default button
     SetFocus(GetDlgItem(dialog, IDCANCEL));
     EXPECT_TRUE(Key(VK_RETURN)); // a focused push button presses itself
-    EXPECT_EQ(g_seen.commands, (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
+    EXPECT_EQ(g_seen.commands,
+              (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
 
     g_seen.commands.clear();
     SetFocus(GetDlgItem(dialog, 2001));
@@ -196,7 +198,8 @@ TEST_F(WinDialog, EscapeAndTheCloseBoxMeanCancel)
     MSG msg;
     while (PeekMessageA(&msg, dialog, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
-    EXPECT_EQ(g_seen.commands, (std::vector<std::pair<int, int>>{{IDCANCEL, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
+    EXPECT_EQ(g_seen.commands,
+              (std::vector<std::pair<int, int>>{{IDCANCEL, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
     EXPECT_TRUE(IsWindow(dialog)); // the dialog's own procedure decides
 
     g_seen.commands.clear();
@@ -260,6 +263,7 @@ TEST_F(WinDialog, ItemHelpersReachTheControls)
     EXPECT_TRUE(CheckDlgButton(dialog, 3032, BST_CHECKED));
     EXPECT_EQ(SendDlgItemMessageA(dialog, 3032, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_FALSE(CheckDlgButton(dialog, 9999, BST_CHECKED));
+    EXPECT_TRUE(SetDlgItemTextW(dialog, 1044, L"100%") == FALSE); // no such control
     EXPECT_TRUE(SetDlgItemTextA(dialog, 1000, "Preset:"));
     char text[16];
     GetDlgItemTextA(dialog, 1000, text, sizeof text);

@@ -43,10 +43,12 @@ TEST(WinMessageBox, WritesItsCaptionAndTextToStandardError)
                 "transparency (8 or 16 bit\\chanel).",
                 "Image has a non-supported format !", MB_OK);
     MessageBoxA(nullptr, "Can't delete preset", nullptr, MB_OK);
+    EXPECT_EQ(MessageBoxW(nullptr, L"Sprache \u00e4ndern", L"Einstellungen", MB_OK), IDOK);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[Image has a non-supported format !] Image has a non-supported format.\n"
               "Program requires RGB and GreyScale image with or without transparency (8 or 16 bit\\chanel).\n"
-              "[Error] Can't delete preset\n");
+              "[Error] Can't delete preset\n"
+              "[Einstellungen] Sprache \xC3\xA4ndern\n");
 }
 
 TEST(WinMessageBox, AnInvalidTypeShowsNothing)

@@ -53,7 +53,8 @@ void CountingTimerProc(HWND, UINT message, UINT_PTR, DWORD)
 TEST_F(WinMessage, PostsFromOtherThreadsArriveInTheirOrder)
 {
     const int kPerThread = 500;
-    auto poster = [&](WPARAM tag) {
+    auto poster = [&](WPARAM tag)
+    {
         for (int i = 0; i < kPerThread; ++i)
             PostMessageA(window, WM_APP, tag, i);
         PostMessageA(window, WM_APP + 1, tag, 0);

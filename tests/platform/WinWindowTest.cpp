@@ -95,7 +95,8 @@ TEST_F(WinWindow, CreationSendsItsMessagesAndDestructionTakesChildrenAlong)
 {
     HWND top = CreateRecorder();
     EXPECT_EQ(MessagesOf(top), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SHOWWINDOW, WM_SIZE, WM_MOVE}));
-    HWND child = CreateWindowExA(0, "RecordingWindow", "", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
+    HWND child =
+        CreateWindowExA(0, "RecordingWindow", "", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
     HWND grandchild =
         CreateWindowExA(0, "RecordingWindow", "", WS_CHILD, 0, 0, 5, 5, child, nullptr, nullptr, nullptr);
     ASSERT_TRUE(child && grandchild);
@@ -122,7 +123,8 @@ TEST_F(WinWindow, CreationSendsItsMessagesAndDestructionTakesChildrenAlong)
 TEST_F(WinWindow, OwnedPopupsGoWithTheirOwner)
 {
     HWND owner = CreateRecorder();
-    HWND popup = CreateWindowExA(0, "RecordingWindow", "", WS_POPUP, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
+    HWND popup =
+        CreateWindowExA(0, "RecordingWindow", "", WS_POPUP, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
     ASSERT_TRUE(popup);
     EXPECT_EQ(GetParent(popup), owner);
     EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
@@ -133,7 +135,8 @@ TEST_F(WinWindow, OwnedPopupsGoWithTheirOwner)
 TEST_F(WinWindow, CreationFailuresAreReported)
 {
     SetLastError(0);
-    EXPECT_FALSE(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(
+        CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
     EXPECT_FALSE(CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
@@ -147,7 +150,8 @@ TEST_F(WinWindow, CreationFailuresAreReported)
     ASSERT_TRUE(RegisterClassA(&wc));
     EXPECT_FALSE(RegisterClassA(&wc));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-    EXPECT_FALSE(CreateWindowExA(0, "refusing", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(
+        CreateWindowExA(0, "refusing", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(UnregisterClassA("Refusing", nullptr));
     // The built-in classes cannot be taken away or taken over.
     EXPECT_FALSE(UnregisterClassA("Button", nullptr));
@@ -160,12 +164,14 @@ TEST_F(WinWindow, OtherThreadsMayOnlyPostAndAsk)
     HWND top = CreateRecorder();
     BOOL exists = FALSE, renamed = TRUE, posted = FALSE;
     DWORD error = 0;
-    std::thread other([&] {
-        exists = IsWindow(top);
-        renamed = SetWindowTextA(top, "from elsewhere");
-        error = GetLastError();
-        posted = PostMessageA(top, WM_APP, 1, 2);
-    });
+    std::thread other(
+        [&]
+        {
+            exists = IsWindow(top);
+            renamed = SetWindowTextA(top, "from elsewhere");
+            error = GetLastError();
+            posted = PostMessageA(top, WM_APP, 1, 2);
+        });
     other.join();
     EXPECT_TRUE(exists);
     EXPECT_FALSE(renamed);
@@ -177,10 +183,10 @@ TEST_F(WinWindow, OtherThreadsMayOnlyPostAndAsk)
 TEST_F(WinWindow, FocusMovesWithNotificationsAndLeavesDisabledWindows)
 {
     HWND top = CreateRecorder();
-    HWND a = CreateWindowExA(0, "RecordingWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr, nullptr,
-                             nullptr);
-    HWND b = CreateWindowExA(0, "RecordingWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr, nullptr,
-                             nullptr);
+    HWND a = CreateWindowExA(0, "RecordingWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr,
+                             nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "RecordingWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr,
+                             nullptr, nullptr);
     EXPECT_EQ(SetFocus(a), nullptr);
     Records().clear();
     EXPECT_EQ(SetFocus(b), a);
@@ -261,5 +267,28 @@ TEST_F(WinWindow, WindowLongsReachProcedureIdStyleAndExtraBytes)
     SetLastError(0);
     EXPECT_EQ(GetWindowLongPtrA(child, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    DestroyWindow(top);
+}
+
+TEST_F(WinWindow, WideTextIsTheSameTextInWideCharacters)
+{
+    HWND top = CreateRecorder();
+    ASSERT_TRUE(SetWindowTextW(top, L"Gr\u00f6\u00dfe [250%]"));
+    char narrow[32];
+    GetWindowTextA(top, narrow, sizeof narrow);
+    EXPECT_STREQ(narrow, "Gr\xC3\xB6\xC3\x9F"
+                         "e [250%]");
+    EXPECT_EQ(GetWindowTextLengthW(top), 12);
+    WCHAR wide[32];
+    EXPECT_EQ(GetWindowTextW(top, wide, 32), 12);
+    EXPECT_EQ(std::wstring(wide), L"Gr\u00f6\u00dfe [250%]");
+    EXPECT_EQ(GetWindowTextW(top, wide, 3), 2);
+    EXPECT_EQ(std::wstring(wide), L"Gr");
+    // Bytes that are no text come back as replacement characters.
+    SetWindowTextA(top, "a\xFF");
+    GetWindowTextW(top, wide, 32);
+    EXPECT_EQ(std::wstring(wide), L"a\uFFFD");
+    EXPECT_TRUE(SetWindowTextW(top, nullptr));
+    EXPECT_EQ(GetWindowTextLengthW(top), 0);
     DestroyWindow(top);
 }

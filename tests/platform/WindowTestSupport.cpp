@@ -69,7 +69,8 @@ LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterRecorderClass()
 {
-    static const bool registered = [] {
+    static const bool registered = []
+    {
         WNDCLASSA wc{};
         wc.lpfnWndProc = RecordingProc;
         wc.lpszClassName = "RecordingWindow";
@@ -81,17 +82,18 @@ void RegisterRecorderClass()
 HWND CreateRecorder(DWORD style)
 {
     RegisterRecorderClass();
-    return CreateWindowExA(0, "RecordingWindow", "recorder", style, 100, 100, 400, 300, nullptr, nullptr, nullptr,
-                           nullptr);
+    return CreateWindowExA(0, "RecordingWindow", "recorder", style, 100, 100, 400, 300, nullptr, nullptr,
+                           nullptr, nullptr);
 }
 
-void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs, const std::map<UINT, std::string>& strings)
+void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
+                      const std::map<UINT, std::string>& strings)
 {
     using platform::CResourceKey;
     platform::CResourceContainerBuilder builder;
     for (const auto& [id, dlg] : dialogs)
-        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_DIALOG), CResourceKey::FromOrdinal(id), 1033,
-                                platform::BuildDialogTemplate(dlg)));
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_DIALOG), CResourceKey::FromOrdinal(id),
+                                1033, platform::BuildDialogTemplate(dlg)));
     std::map<WORD, std::array<std::u32string, platform::kStringsPerBlock>> blocks;
     for (const auto& [id, text] : strings)
     {
@@ -100,8 +102,8 @@ void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs, con
         blocks[platform::StringBlockId(id)][id & 15] = wide;
     }
     for (const auto& [block, texts] : blocks)
-        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block), 1033,
-                                platform::BuildStringBlock(texts)));
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block),
+                                1033, platform::BuildStringBlock(texts)));
     std::vector<BYTE> file;
     ASSERT_TRUE(builder.Build(file));
     std::string error;
