@@ -47,6 +47,25 @@ enum : int16_t
     HOST_MODE_RGB48 = 11,
 };
 
+// The host's other document modes, which the plug-in refuses.
+enum : int16_t
+{
+    HOST_MODE_BITMAP = 0,
+    HOST_MODE_INDEXED = 2,
+    HOST_MODE_CMYK = 4,
+    HOST_MODE_HSL = 5,
+    HOST_MODE_HSB = 6,
+    HOST_MODE_MULTICHANNEL = 7,
+    HOST_MODE_DUOTONE = 8,
+    HOST_MODE_LAB = 9,
+    HOST_MODE_LAB48 = 12,
+    HOST_MODE_CMYK64 = 13,
+    HOST_MODE_DEEP_MULTICHANNEL = 14,
+    HOST_MODE_DUOTONE16 = 15,
+};
+// Modes run from 0 to kHostModeCount - 1.
+constexpr int kHostModeCount = 16;
+
 struct FilterRecord
 {
     // The document.

@@ -1,0 +1,7 @@
+#include "ScriptedValues.h"
+
+ScriptedValues& GetScriptedValues()
+{
+    static ScriptedValues values;
+    return values;
+}

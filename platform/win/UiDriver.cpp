@@ -1,0 +1,317 @@
+#include "UiDriver.h"
+
+#include "Utf8.h"
+#include "WinMessage.h"
+#include "WinMessageBox.h"
+#include "WinWindow.h"
+#include "WindowSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <deque>
+#include <functional>
+
+namespace platform
+{
+namespace
+{
+std::atomic<CUiDriver*>& InstalledDriver()
+{
+    // The driver installed for the process, null when none is.
+    static std::atomic<CUiDriver*> driver{nullptr};
+    return driver;
+}
+
+std::string WindowText(HWND hwnd)
+{
+    int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
+    return text;
+}
+
+std::string ClassOf(HWND hwnd)
+{
+    char name[64];
+    GetClassNameA(hwnd, name, sizeof name);
+    std::string lowered = name;
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+// The window with the id inside a dialog, the nearest (breadth first) first.
+HWND FindInside(HWND dialog, int id)
+{
+    std::deque<HWND> pending{dialog};
+    while (!pending.empty())
+    {
+        HWND parent = pending.front();
+        pending.pop_front();
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            if (GetDlgCtrlID(child) == id)
+                return child;
+            pending.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+POINT CentreOf(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return POINT{client.right / 2, client.bottom / 2};
+}
+
+void PostPressRelease(HWND hwnd, POINT pt)
+{
+    PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+// "[caption]", then each non-empty text of the static and edit controls
+// inside the dialog, in z-order, indented; password edits show asterisks.
+void WriteDialogTexts(HWND dialog)
+{
+    std::string out = "[" + WindowText(dialog) + "]\n";
+    std::function<void(HWND)> walk = [&](HWND parent)
+    {
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            std::string kind = ClassOf(child);
+            if (kind == "static" || kind == "edit")
+            {
+                std::string text = WindowText(child);
+                if (kind == "edit" && (GetWindowLongA(child, GWL_STYLE) & ES_PASSWORD))
+                    text.assign(text.size(), '*');
+                if (!text.empty())
+                    out += "  " + text + "\n";
+            }
+            walk(child);
+        }
+    };
+    walk(dialog);
+    std::fputs(out.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// The headless road: see UiDriver.h.
+void RunHeadless(IModalLoop& loop)
+{
+    HWND dialog = loop.Window();
+    WriteDialogTexts(dialog);
+    loop.RunUntilIdle();
+    bool pressed = false;
+    while (loop.IsRunning())
+    {
+        if (!pressed)
+        {
+            LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+            int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+            HWND button = GetDlgItem(dialog, id);
+            if (!button)
+            {
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+                pressed = true;
+            }
+            else if (ws::IsReachable(button))
+            {
+                PostPressRelease(button, CentreOf(button));
+                pressed = true;
+            }
+            if (pressed && loop.RunUntilIdle())
+                continue;
+        }
+        if (!loop.IsRunning())
+            break;
+        WaitMessage();
+        loop.RunUntilIdle();
+    }
+}
+} // namespace
+
+void RunModalLoop(IModalLoop& loop)
+{
+    CUiDriver* driver = CUiDriver::Current();
+    CUiDriver::Script script;
+    if (!driver || !driver->TakeScript(&script))
+    {
+        RunHeadless(loop);
+        return;
+    }
+    CModalSession session(loop, driver->AdvanceClock());
+    script(session);
+    if (!loop.IsRunning())
+        return;
+    driver->CountAbandoned();
+    PostMessageA(loop.Window(), WM_CLOSE, 0, 0);
+    if (loop.RunUntilIdle())
+        loop.End(IDABORT);
+}
+
+bool CModalSession::Advance(double seconds)
+{
+    if (!m_advance)
+        return false;
+    m_advance(seconds);
+    return true;
+}
+
+HWND CModalSession::Item(int id) const
+{
+    return FindInside(Dialog(), id);
+}
+
+std::string CModalSession::Text(int id) const
+{
+    HWND item = Item(id);
+    return item ? WindowText(item) : std::string();
+}
+
+std::string CModalSession::Caption() const
+{
+    return WindowText(Dialog());
+}
+
+bool CModalSession::IsEnabled(int id) const
+{
+    HWND item = Item(id);
+    return item && IsWindowEnabled(item);
+}
+
+int CModalSession::Check(int id) const
+{
+    HWND item = Item(id);
+    return item ? static_cast<int>(SendMessageA(item, BM_GETCHECK, 0, 0)) : -1;
+}
+
+int CModalSession::Selection(int id) const
+{
+    HWND item = Item(id);
+    if (!item)
+        return -1;
+    return static_cast<int>(
+        SendMessageA(item, ClassOf(item) == "combobox" ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
+
+bool CModalSession::PostClick(int id)
+{
+    HWND item = Item(id);
+    return item && PostClickAt(item, CentreOf(item));
+}
+
+bool CModalSession::PostClickAt(HWND window, POINT point)
+{
+    if (!IsWindow(window) || !ws::IsReachable(window))
+        return false;
+    PostPressRelease(window, point);
+    return true;
+}
+
+bool CModalSession::PostChoose(int id, int index)
+{
+    HWND item = Item(id);
+    if (!item || !ws::IsReachable(item))
+        return false;
+    bool combo = ClassOf(item) == "combobox";
+    int count = static_cast<int>(SendMessageA(item, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+    if (index < 0 || index >= count)
+        return false;
+    RECT client;
+    GetClientRect(item, &client);
+    int height = static_cast<int>(SendMessageA(item, combo ? CB_GETITEMHEIGHT : LB_GETITEMHEIGHT, 0, 0));
+    height = std::max(height, 1);
+    if (combo)
+    {
+        PostPressRelease(item, CentreOf(item));
+        PostPressRelease(item, POINT{client.right / 2, client.bottom + index * height + height / 2});
+        return true;
+    }
+    int rows = std::max<int>(1, client.bottom / height);
+    int top = static_cast<int>(SendMessageA(item, LB_GETTOPINDEX, 0, 0));
+    if (index < top || index >= top + rows)
+    {
+        SendMessageA(item, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+        top = static_cast<int>(SendMessageA(item, LB_GETTOPINDEX, 0, 0));
+    }
+    int y = std::min<int>((index - top) * height + height / 2, std::max<int>(0, client.bottom - 1));
+    PostPressRelease(item, POINT{client.right / 2, y});
+    return true;
+}
+
+bool CModalSession::PostText(const std::string& text)
+{
+    std::u32string characters;
+    if (!ws::IsReachable(Dialog()) || !DecodeUtf8(text, characters))
+        return false;
+    for (char32_t c : characters)
+        PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(c), 1);
+    return true;
+}
+
+bool CModalSession::PostKey(UINT virtualKey)
+{
+    if (!ws::IsReachable(Dialog()))
+        return false;
+    PostKeyboardInput(WM_KEYDOWN, virtualKey, 1);
+    PostKeyboardInput(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    return true;
+}
+
+bool CModalSession::PostClose()
+{
+    return PostMessageA(Dialog(), WM_CLOSE, 0, 0) != FALSE;
+}
+
+CUiDriver::CUiDriver(std::function<void(double)> advanceClock) : m_advance(std::move(advanceClock))
+{
+    m_previous = InstalledDriver().exchange(this);
+}
+
+CUiDriver::~CUiDriver()
+{
+    InstalledDriver().store(m_previous);
+}
+
+CUiDriver* CUiDriver::Current()
+{
+    return InstalledDriver().load();
+}
+
+void CUiDriver::OnNextModal(Script script)
+{
+    m_scripts.push_back(std::move(script));
+}
+
+bool CUiDriver::TakeScript(Script* script)
+{
+    if (m_scripts.empty())
+        return false;
+    *script = std::move(m_scripts.front());
+    m_scripts.pop_front();
+    return true;
+}
+
+void CUiDriver::AnswerNextMessageBox(int answer)
+{
+    m_answers.push_back(answer);
+}
+
+int CUiDriver::AnswerMessageBox(HWND owner, const std::string& caption, const std::string& text, UINT type)
+{
+    int answer = MessageBoxDefaultAnswer(type);
+    if (!m_answers.empty())
+    {
+        std::vector<int> answers = MessageBoxAnswers(type);
+        if (std::find(answers.begin(), answers.end(), m_answers.front()) != answers.end())
+            answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_boxes.push_back(CMessageBoxRecord{owner, caption, text, type, answer});
+    return answer;
+}
+} // namespace platform
