@@ -1,5 +1,6 @@
 #include "WarpSamplerBicubic.h"
 
+#include "CubicWeights.h"
 #include "PixelSource.h"
 #include "WarpSampleFrame.h"
 
@@ -9,14 +10,6 @@
 
 namespace
 {
-// The polynomial coefficients (1, t, t^2, t^3) of the four taps.
-constexpr double kCubicTaps[4][4] = {
-    {0.0, -1.0, 2.0, -1.0},
-    {1.0, 0.0, -2.0, 1.0},
-    {0.0, 1.0, 1.0, -1.0},
-    {0.0, 0.0, -1.0, 1.0},
-};
-
 struct WarpCubicTable
 {
     WarpCubicEntry entries[256];
@@ -27,10 +20,7 @@ struct WarpCubicTable
         {
             const double t = f / 256.0;
             for (int k = 0; k < 4; ++k)
-            {
-                const double* c = kCubicTaps[k];
-                entries[f].w[k] = int32_t(256.0 * (c[0] + c[1] * t + c[2] * t * t + c[3] * t * t * t));
-            }
+                entries[f].w[k] = int32_t(256.0 * CubicTapWeight(k, t));
         }
     }
 };
@@ -152,7 +142,7 @@ void WarpCubicSample(const CPixelBlock& destination, const WarpCoord* coords, VP
 }
 
 // Indexed by format - 5.
-constexpr WarpSampleRoutine kCubicRoutines[] = {
+constexpr WarpSampleRoutine kCubicRoutines[10] = {
     &WarpCubicSample<&PlainPixel<BYTE, 1>>,     // 5 gray8
     &WarpCubicSample<&AlphaPixel<BYTE, 2>>,     // 6 gray8 with alpha
     &WarpCubicSample<&PlainPixel<BYTE, 3>>,     // 7 RGB8
@@ -176,9 +166,7 @@ const WarpCubicEntry* GetWarpCubicWeights()
 
 WarpSampleRoutine GetWarpCubicRoutine(PixelFormat format)
 {
-    if (format < PixelFormat::Gray8 || format > PixelFormat::PRgba16)
-        return nullptr;
-    return kCubicRoutines[format - PixelFormat::Gray8];
+    return PickWarpRoutine(kCubicRoutines, format);
 }
 
 CWarpSamplerBicubic::CWarpSamplerBicubic(PixelFormat format, EdgeExtendMode edgeMode, uint32_t fillColor)
@@ -195,6 +183,5 @@ CWarpSamplerBicubic* CWarpSamplerBicubic::Create(PixelFormat format, EdgeExtendM
 void CWarpSamplerBicubic::Sample(const CPixelBlock& destination, const WarpCoord* coords,
                                  VPixelSource* source)
 {
-    if (m_routine != nullptr && IsWarpFormatMatch(m_format, destination, source))
-        m_routine(destination, coords, source, m_edgeMode, m_fillColor);
+    RunRoutine(m_routine, destination, coords, source);
 }

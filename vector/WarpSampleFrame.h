@@ -164,6 +164,15 @@ inline void MakeWarpFillPixel(BYTE (&pixel)[kWarpMaxPixelBytes], PixelFormat for
         PixelFormat::StoreColor(format, pixel, color);
 }
 
+// The routine of a format from a table of the routines of the formats 5 to
+// 14; null for other formats.
+inline WarpSampleRoutine PickWarpRoutine(const WarpSampleRoutine (&routines)[10], PixelFormat format)
+{
+    if (format < PixelFormat::Gray8 || format > PixelFormat::PRgba16)
+        return nullptr;
+    return routines[format - PixelFormat::Gray8];
+}
+
 // Unaligned loads and stores of samples.
 template <typename T> inline T LoadSample(const BYTE* p)
 {

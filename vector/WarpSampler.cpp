@@ -24,6 +24,13 @@ CWarpSampler* CWarpSampler::Create(int32_t interpolation, PixelFormat format, Ed
     }
 }
 
+void CWarpSampler::RunRoutine(WarpSampleRoutine routine, const CPixelBlock& destination,
+                              const WarpCoord* coords, VPixelSource* source) const
+{
+    if (routine != nullptr && IsWarpFormatMatch(m_format, destination, source))
+        routine(destination, coords, source, m_edgeMode, m_fillColor);
+}
+
 void CWarpSamplerNearest::Sample(const CPixelBlock& destination, const WarpCoord* coords,
                                  VPixelSource* source)
 {

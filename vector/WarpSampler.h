@@ -31,6 +31,12 @@ struct WarpCoord
 };
 static_assert(sizeof(WarpCoord) == 8);
 
+// The per-format routine of the interpolating samplers: fills the block
+// from the source with the edge mode and the fill colour.
+typedef void (*WarpSampleRoutine)(const CPixelBlock& destination, const WarpCoord* coords,
+                                  VPixelSource* source, EdgeExtendMode edgeMode, uint32_t fillColor);
+typedef WarpSampleRoutine BilinearKernel;
+
 class CWarpSampler
 {
   public:
@@ -44,8 +50,8 @@ class CWarpSampler
 
     // Fills every pixel of the destination block, row by row; `coords` holds
     // one position per destination pixel in row-major order. The block and
-    // the source must be of the sampler's pixel format; otherwise nothing is
-    // written.
+    // the source must be of the sampler's pixel format (for the nearest
+    // sampler, of one pixel size); otherwise nothing is written.
     virtual void Sample(const CPixelBlock& destination, const WarpCoord* coords, VPixelSource* source) = 0;
 
     // A new sampler, owned by the caller: interpolation 0 nearest neighbour,
@@ -60,16 +66,16 @@ class CWarpSampler
     uint32_t GetFillColor() const { return m_fillColor; }
 
   protected:
+    // The Sample body of the interpolating samplers: the per-format routine,
+    // when there is one and the block and the source are of the sampler's
+    // format.
+    void RunRoutine(WarpSampleRoutine routine, const CPixelBlock& destination, const WarpCoord* coords,
+                    VPixelSource* source) const;
+
     PixelFormat m_format;
     EdgeExtendMode m_edgeMode;
     uint32_t m_fillColor;
 };
-
-// The per-format routine of the interpolating samplers: fills the block
-// from the source with the edge mode and the fill colour.
-typedef void (*WarpSampleRoutine)(const CPixelBlock& destination, const WarpCoord* coords,
-                                  VPixelSource* source, EdgeExtendMode edgeMode, uint32_t fillColor);
-typedef WarpSampleRoutine BilinearKernel;
 
 // The pixel of the nearest position. In the fill-colour mode the fill pixel
 // of a source with a palette (the gray ramp of gray sources included) is the

@@ -110,7 +110,7 @@ void BilinearSample(const CPixelBlock& destination, const WarpCoord* coords, VPi
 }
 
 // Indexed by format - 5.
-constexpr BilinearKernel kBilinearKernels[] = {
+constexpr WarpSampleRoutine kBilinearKernels[10] = {
     &BilinearSample<&PlainPixel<BYTE, 1>>,     // 5 gray8
     &BilinearSample<&AlphaPixel8<2>>,          // 6 gray8 with alpha
     &BilinearSample<&PlainPixel<BYTE, 3>>,     // 7 RGB8
@@ -126,9 +126,7 @@ constexpr BilinearKernel kBilinearKernels[] = {
 
 BilinearKernel GetBilinearKernel(PixelFormat format)
 {
-    if (format < PixelFormat::Gray8 || format > PixelFormat::PRgba16)
-        return nullptr;
-    return kBilinearKernels[format - PixelFormat::Gray8];
+    return PickWarpRoutine(kBilinearKernels, format);
 }
 
 CWarpSamplerBilinear::CWarpSamplerBilinear(PixelFormat format, EdgeExtendMode edgeMode, uint32_t fillColor)
@@ -139,6 +137,5 @@ CWarpSamplerBilinear::CWarpSamplerBilinear(PixelFormat format, EdgeExtendMode ed
 void CWarpSamplerBilinear::Sample(const CPixelBlock& destination, const WarpCoord* coords,
                                   VPixelSource* source)
 {
-    if (m_kernel != nullptr && IsWarpFormatMatch(m_format, destination, source))
-        m_kernel(destination, coords, source, m_edgeMode, m_fillColor);
+    RunRoutine(m_kernel, destination, coords, source);
 }

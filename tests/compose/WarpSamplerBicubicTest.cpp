@@ -10,31 +10,12 @@
 
 namespace
 {
-struct DestRow
-{
-    DestRow(int count, PixelFormat format)
-        : bytes(size_t(count) * (PixelFormat::BitsPerPixel(format) / 8), 0xEE)
-    {
-        block.format = format;
-        block.width = count;
-        block.height = 1;
-        block.stride = int32_t(bytes.size());
-        block.data = bytes.data();
-    }
-    std::vector<BYTE> Pixel(int i) const
-    {
-        const int bpp = block.BytesPerPixel();
-        return std::vector<BYTE>(bytes.begin() + i * bpp, bytes.begin() + (i + 1) * bpp);
-    }
-    std::vector<BYTE> bytes;
-    CPixelBlock block;
-};
 
-DestRow Sample(PixelFormat format, EdgeExtendMode mode, uint32_t fill, VPixelSource& source,
-               const std::vector<WarpCoord>& coords)
+CTestPixelRow Sample(PixelFormat format, EdgeExtendMode mode, uint32_t fill, VPixelSource& source,
+                     const std::vector<WarpCoord>& coords)
 {
     std::unique_ptr<CWarpSamplerBicubic> sampler(CWarpSamplerBicubic::Create(format, mode, fill));
-    DestRow row(int(coords.size()), format);
+    CTestPixelRow row(int(coords.size()), format);
     sampler->Sample(row.block, coords.data(), &source);
     return row;
 }
@@ -85,7 +66,7 @@ TEST(WarpSamplerBicubicTest, FactoryMakesItForKindTwo)
 TEST(WarpSamplerBicubicTest, FormatWithoutRoutineWritesNothing)
 {
     CTiledTestSource source(4, 4, PixelFormat::Index8, 4, 4);
-    DestRow row = Sample(PixelFormat::Index8, EDGE_WRAP, 0, source, {{256, 256}});
+    CTestPixelRow row = Sample(PixelFormat::Index8, EDGE_WRAP, 0, source, {{256, 256}});
     EXPECT_EQ(row.Pixel(0), std::vector<BYTE>{0xEE});
 }
 
@@ -112,7 +93,7 @@ TEST(WarpSamplerBicubicTest, WholePixelsComeBackExactlyInEveryFormat)
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x)
                 coords.push_back({x * 256, y * 256});
-        DestRow row = Sample(format, EDGE_REPLICATE, 0, source, coords);
+        CTestPixelRow row = Sample(format, EDGE_REPLICATE, 0, source, coords);
         for (int i = 0; i < 30; ++i)
         {
             const int x = i % 6, y = i / 6;
@@ -208,7 +189,7 @@ TEST(WarpSamplerBicubicTest, WrapSamplesThePixelOneWidthToTheRightAgain)
     for (int32_t x : {0, 300, 700, 1100})
     {
         const int32_t y = 2 * 256 + 77;
-        DestRow row =
+        CTestPixelRow row =
             Sample(PixelFormat::Rgb16, EDGE_WRAP, 0, source, {{x, y}, {x + 5 * 256, y}, {x, y + 5 * 256}});
         EXPECT_EQ(row.Pixel(1), row.Pixel(0)) << x;
         EXPECT_EQ(row.Pixel(2), row.Pixel(0)) << x;
@@ -226,7 +207,7 @@ TEST(WarpSamplerBicubicTest, SixteenBitAlphaWeighting)
     // colour 30000 x 65535 / 49151.
     const std::vector<BYTE> opaque{0x40, 0x9C, 0xFF, 0xFF}, clear{0, 0, 0, 0};
     CTiledTestSource source = RowSource(PixelFormat::GrayAlpha16, {opaque, opaque, clear, clear});
-    DestRow row = Sample(PixelFormat::GrayAlpha16, EDGE_REPLICATE, 0, source, {{256 + 64, 256}});
+    CTestPixelRow row = Sample(PixelFormat::GrayAlpha16, EDGE_REPLICATE, 0, source, {{256 + 64, 256}});
     const uint32_t a = 49151, colour = uint32_t(30000ull * 65535 / a);
     EXPECT_EQ(row.Pixel(0), (std::vector<BYTE>{BYTE(colour), BYTE(colour >> 8), BYTE(a), BYTE(a >> 8)}));
 }

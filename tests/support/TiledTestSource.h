@@ -101,6 +101,31 @@ class CTiledTestSource : public VPixelSource
     int m_lockCalls = 0;
 };
 
+// A destination block of one row over its own bytes, every byte 0xEE, for
+// samplers to write into.
+struct CTestPixelRow
+{
+    CTestPixelRow(int count, PixelFormat format)
+        : bytes(size_t(count) * (PixelFormat::BitsPerPixel(format) / 8), 0xEE)
+    {
+        block.format = format;
+        block.width = count;
+        block.height = 1;
+        block.stride = int32_t(bytes.size());
+        block.data = bytes.data();
+    }
+    const BYTE* At(int i) const { return block.PixelAddress(i, 0); }
+    // The bytes of pixel i.
+    std::vector<BYTE> Pixel(int i) const
+    {
+        const int bpp = block.BytesPerPixel();
+        return std::vector<BYTE>(bytes.begin() + i * bpp, bytes.begin() + (i + 1) * bpp);
+    }
+
+    std::vector<BYTE> bytes;
+    CPixelBlock block;
+};
+
 // The source column or row that an edge mode gives position v of an axis of
 // the given size; -1 for the fill pixel.
 inline int EdgeReferencePosition(int v, int size, EdgeExtendMode mode)

@@ -15,23 +15,6 @@
 
 namespace
 {
-// A destination block of one row over its own bytes, every byte 0xEE.
-struct DestRow
-{
-    DestRow(int count, PixelFormat format)
-        : bytes(size_t(count) * (PixelFormat::BitsPerPixel(format) / 8), 0xEE)
-    {
-        block.format = format;
-        block.width = count;
-        block.height = 1;
-        block.stride = int32_t(bytes.size());
-        block.data = bytes.data();
-    }
-    const BYTE* At(int i) const { return block.PixelAddress(i, 0); }
-    std::vector<BYTE> bytes;
-    CPixelBlock block;
-};
-
 std::unique_ptr<CWarpSampler> MakeSampler(int kind, PixelFormat format, EdgeExtendMode mode,
                                           uint32_t fill = 0)
 {
@@ -39,9 +22,9 @@ std::unique_ptr<CWarpSampler> MakeSampler(int kind, PixelFormat format, EdgeExte
 }
 
 // Samples the positions into one destination row.
-DestRow SampleRow(CWarpSampler& sampler, VPixelSource& source, const std::vector<WarpCoord>& coords)
+CTestPixelRow SampleRow(CWarpSampler& sampler, VPixelSource& source, const std::vector<WarpCoord>& coords)
 {
-    DestRow row(int(coords.size()), source.GetPixelFormat());
+    CTestPixelRow row(int(coords.size()), source.GetPixelFormat());
     sampler.Sample(row.block, coords.data(), &source);
     return row;
 }
@@ -100,7 +83,7 @@ TEST(WarpSamplerNearestTest, PositionsRoundTowardMinusInfinity)
         // Fill colour gray 77: the gray-free source has no palette, so the
         // colour is stored as gray.
         auto sampler = MakeSampler(0, PixelFormat::Gray8, c.mode, 0xFF4D4D4D);
-        DestRow row = SampleRow(*sampler, source, {{c.x, 0}});
+        CTestPixelRow row = SampleRow(*sampler, source, {{c.x, 0}});
         EXPECT_EQ(row.At(0)[0], c.expected) << "mode " << c.mode << " x " << c.x;
         EXPECT_EQ(source.Outstanding(), 0);
     }
@@ -122,7 +105,7 @@ TEST(WarpSamplerNearestTest, FillPixelOfAPaletteSourceIsTheNearestEntry)
     CTiledTestSource indexed(2, 2, PixelFormat::IndexAlpha8, 2, 2);
     indexed.SetPalette({{0, 0, 0, 0}, {0, 0, 250, 0}, {255, 255, 255, 0}});
     auto indexedNearest = MakeSampler(0, PixelFormat::IndexAlpha8, EDGE_FILL, 0x800000F0);
-    DestRow row = SampleRow(*indexedNearest, indexed, {{-5000, 0}});
+    CTestPixelRow row = SampleRow(*indexedNearest, indexed, {{-5000, 0}});
     EXPECT_EQ(Bytes(row.At(0), 2), (std::vector<BYTE>{1, 0x80}));
 }
 
@@ -193,7 +176,7 @@ TEST(WarpSamplerBilinearTest, StraightAlphaLendsNoColourFromTransparentPixels)
         source.SetPixel(0, 0, c.opaqueRed.data());
         source.SetPixel(1, 0, c.transparentGreen.data());
         auto sampler = MakeSampler(1, c.format, EDGE_REPLICATE);
-        DestRow row = SampleRow(*sampler, source, {{128, 0}});
+        CTestPixelRow row = SampleRow(*sampler, source, {{128, 0}});
         EXPECT_EQ(Bytes(row.At(0), source.BytesPerPixel()), c.expected) << PixelFormat::Name(c.format);
     }
 }
@@ -207,7 +190,7 @@ TEST(WarpSamplerBilinearTest, AlphaWeightedColourDividesByTheInterpolatedAlpha)
     source.SetPixel(0, 0, left);
     source.SetPixel(1, 0, right);
     auto sampler = MakeSampler(1, PixelFormat::GrayAlpha8, EDGE_REPLICATE);
-    DestRow row = SampleRow(*sampler, source, {{64, 0}});
+    CTestPixelRow row = SampleRow(*sampler, source, {{64, 0}});
     EXPECT_EQ(Bytes(row.At(0), 2), (std::vector<BYTE>{120, 125}));
 }
 
@@ -221,7 +204,7 @@ TEST(WarpSamplerBilinearTest, FormatsWithoutKernelOrMismatchedBlocksWriteNothing
     // expects: it leaves the destination alone.
     CTiledTestSource rgba(4, 4, PixelFormat::Rgba8, 4, 4);
     auto gray = MakeSampler(1, PixelFormat::Gray8, EDGE_WRAP);
-    DestRow row(1, PixelFormat::Gray8);
+    CTestPixelRow row(1, PixelFormat::Gray8);
     const WarpCoord at{0, 0};
     gray->Sample(row.block, &at, &rgba);
     EXPECT_EQ(row.At(0)[0], 0xEE);
@@ -235,7 +218,7 @@ TEST(WarpSamplerTest, TilesWithoutPixelsGiveTheFillPixel)
     for (int kind : {0, 1})
     {
         auto sampler = MakeSampler(kind, PixelFormat::Gray8, EDGE_FILL, 0xFF373737);
-        DestRow row = SampleRow(*sampler, source, {{0, 0}, {2 * 256, 0}, {0, 2 * 256}});
+        CTestPixelRow row = SampleRow(*sampler, source, {{0, 0}, {2 * 256, 0}, {0, 2 * 256}});
         EXPECT_EQ(Bytes(row.At(0), 3), (std::vector<BYTE>{9, 55, 9})) << kind;
         EXPECT_EQ(source.Outstanding(), 0);
     }
@@ -289,8 +272,8 @@ TEST(WarpSamplerTest, NeighbourhoodAcrossTwoBandsMatchesOneInsideABand)
         for (int32_t x : {0, 77, 300, 640})
         {
             const int32_t fy = 150;
-            DestRow across = SampleRow(*sampler, source, {{x, 127 * 256 + fy}});
-            DestRow inside = SampleRow(*sampler, source, {{x, 20 * 256 + fy}});
+            CTestPixelRow across = SampleRow(*sampler, source, {{x, 127 * 256 + fy}});
+            CTestPixelRow inside = SampleRow(*sampler, source, {{x, 20 * 256 + fy}});
             EXPECT_EQ(across.bytes, inside.bytes) << "kind " << kind << " x " << x;
         }
     }
@@ -344,8 +327,8 @@ TEST_P(WarpSamplerEdgeTest, MatchesTheEdgeExtendedSource)
             shifted.push_back({x + kMargin * 256, y + kMargin * 256});
         }
     auto sampler = MakeSampler(kind, shape.format, mode, kFillColor);
-    DestRow got = SampleRow(*sampler, source, coords);
-    DestRow expected = SampleRow(*sampler, extended, shifted);
+    CTestPixelRow got = SampleRow(*sampler, source, coords);
+    CTestPixelRow expected = SampleRow(*sampler, extended, shifted);
     EXPECT_EQ(source.Outstanding(), 0);
     for (size_t i = 0; i < coords.size(); ++i)
         ASSERT_EQ(Bytes(got.At(int(i)), bpp), Bytes(expected.At(int(i)), bpp))
