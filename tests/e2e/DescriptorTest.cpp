@@ -13,47 +13,47 @@ namespace
 CDescriptor EveryKind()
 {
     CDescriptor d;
-    d.Set(CDescItem::MakeInteger(FourCharCode("keyR"), -7));
-    d.Set(CDescItem::MakeFloat(FourCharCode("keyS"), 0.1));
-    d.Set(CDescItem::MakeBoolean(FourCharCode("keyP"), true));
+    d.Set(CDescItem::MakeInteger(FourCC("keyR"), -7));
+    d.Set(CDescItem::MakeFloat(FourCC("keyS"), 0.1));
+    d.Set(CDescItem::MakeBoolean(FourCC("keyP"), true));
     CDescItem unit;
-    unit.key = FourCharCode("Wdth");
+    unit.key = FourCC("Wdth");
     unit.kind = DescKind::UnitFloat;
-    unit.unit = FourCharCode("#Pxl");
+    unit.unit = FourCC("#Pxl");
     unit.number = 3.5;
     d.Set(unit);
     CDescItem text;
-    text.key = FourCharCode("Nm  ");
+    text.key = FourCC("Nm  ");
     text.kind = DescKind::Text;
     std::string s = "a \"quoted\" \\ name\nnext";
     text.bytes.assign(s.begin(), s.end());
     d.Set(text);
     CDescItem e;
-    e.key = FourCharCode("Md  ");
+    e.key = FourCC("Md  ");
     e.kind = DescKind::Enumerated;
-    e.unit = FourCharCode("BlnM");
-    e.code = FourCharCode("Nrml");
+    e.unit = FourCC("BlnM");
+    e.code = FourCC("Nrml");
     d.Set(e);
     CDescItem cls;
-    cls.key = FourCharCode("Clss");
+    cls.key = FourCC("Clss");
     cls.kind = DescKind::Class;
-    cls.code = FourCharCode("Lyr ");
+    cls.code = FourCC("Lyr ");
     d.Set(cls);
     CDescItem alias;
-    alias.key = FourCharCode("Path");
+    alias.key = FourCC("Path");
     alias.kind = DescKind::Alias;
     alias.bytes = {0, 1, 0xFE, 0xFF};
     d.Set(alias);
     CDescItem ref;
-    ref.key = FourCharCode("null");
+    ref.key = FourCC("null");
     ref.kind = DescKind::Reference;
     d.Set(ref);
     CDescriptor inner;
-    inner.Set(CDescItem::MakeInteger(FourCharCode("Hrzn"), 12));
+    inner.Set(CDescItem::MakeInteger(FourCC("Hrzn"), 12));
     CDescItem obj;
-    obj.key = FourCharCode("Ofst");
+    obj.key = FourCC("Ofst");
     obj.kind = DescKind::Object;
-    obj.code = FourCharCode("Pnt ");
+    obj.code = FourCC("Pnt ");
     obj.bytes = inner.Serialize();
     d.Set(obj);
     return d;
@@ -109,17 +109,17 @@ TEST(Descriptor, ActionTextRoundTrip)
 TEST(Descriptor, SetReplacesInPlaceAndOverlayWins)
 {
     CDescriptor d;
-    d.Set(CDescItem::MakeInteger(FourCharCode("keyR"), 1));
-    d.Set(CDescItem::MakeInteger(FourCharCode("keyE"), 2));
+    d.Set(CDescItem::MakeInteger(FourCC("keyR"), 1));
+    d.Set(CDescItem::MakeInteger(FourCC("keyE"), 2));
     CDescriptor over;
-    over.Set(CDescItem::MakeInteger(FourCharCode("keyR"), 5));
-    over.Set(CDescItem::MakeBoolean(FourCharCode("keyJ"), true));
+    over.Set(CDescItem::MakeInteger(FourCC("keyR"), 5));
+    over.Set(CDescItem::MakeBoolean(FourCC("keyJ"), true));
     d.Overlay(over);
     ASSERT_EQ(d.Items().size(), 3u);
-    EXPECT_EQ(d.Items()[0].key, FourCharCode("keyR"));
+    EXPECT_EQ(d.Items()[0].key, FourCC("keyR"));
     EXPECT_EQ(d.Items()[0].integer, 5);
     EXPECT_EQ(d.Items()[1].integer, 2);
-    EXPECT_EQ(d.Items()[2].key, FourCharCode("keyJ"));
+    EXPECT_EQ(d.Items()[2].key, FourCC("keyJ"));
 }
 
 TEST(Descriptor, MalformedActionText)
@@ -162,7 +162,7 @@ TEST(Descriptor, ActionFiles)
 {
     const std::string path = platform::PlatformRoot() + "/step.action";
     CDescriptor d;
-    d.Set(CDescItem::MakeFloat(FourCharCode("keyS"), 12.75));
+    d.Set(CDescItem::MakeFloat(FourCC("keyS"), 12.75));
     std::string error;
     ASSERT_TRUE(SaveActionFile(path, d, "Orbryn 2 Zent...", error)) << error;
     CDescriptor back;

@@ -2,7 +2,6 @@
 // terminology resources, the 16-bit mapping, selection masks and the
 // command line.
 #include "CommandLine.h"
-#include "EnableRule.h"
 #include "HostCodes.h"
 #include "HostDocument.h"
 #include "PlugInResources.h"
@@ -15,15 +14,6 @@
 namespace
 {
 constexpr char kOrbrynRule[] = "in (PSHOP_ImageMode, GrayScaleMode, RGBMode,Gray16Mode,RGB48Mode)";
-
-CRuleDocument Document(int mode, int depth = 8, int channels = 1)
-{
-    CRuleDocument d;
-    d.mode = mode;
-    d.depth = depth;
-    d.channels = channels;
-    return d;
-}
 
 // Little-endian builder for registration and terminology resources.
 struct CBytes
@@ -58,14 +48,6 @@ struct CBytes
         b.push_back(BYTE(s.size()));
         return Text(s, false);
     }
-    CBytes& Property(const char (&key)[5], const std::vector<BYTE>& data, uint32_t length)
-    {
-        U32(FourCharCode("8BIM")).U32(FourCharCode(key)).U32(0).U32(length);
-        b.insert(b.end(), data.begin(), data.end());
-        for (size_t n = data.size(); n % 4; ++n)
-            b.push_back(0);
-        return *this;
-    }
 };
 
 std::vector<BYTE> PascalData(const std::string& s)
@@ -87,80 +69,32 @@ std::vector<BYTE> CStringData(const std::string& s, size_t length)
 std::vector<BYTE> OrbrynPiPL()
 {
     CBytes hstm;
-    hstm.U32(0).U32(FourCharCode("sdK1")).U32(FourCharCode("sdK1")).U16(16000).Raw({0});
+    hstm.U32(0).U32(FourCC("sdK1")).U32(FourCC("sdK1")).U16(16000).Raw({0});
     hstm.b.resize(20, 0);
     CBytes ms32;
     ms32.U32(2000000).U32(2000000);
-    CBytes p;
-    p.U16(1).U32(0).U32(11);
-    p.Property("kind", {'M', 'F', 'B', '8'}, 4);
-    p.Property("name", PascalData("Orbryn 2 Zent..."), 17);
-    p.Property("catg", PascalData("Vantrel"), 8);
-    p.Property("vers", {0x00, 0x00, 0x04, 0x00}, 4);
-    p.Property("8664", CStringData("ENTRYPOINT", 12), 12);
-    p.Property("mode", {0x5F, 0xC0, 0x00, 0x00}, 4);
-    p.Property("hstm", hstm.b, 20);
-    p.Property("enbl", CStringData(kOrbrynRule, 68), 68);
-    p.Property("ms32", ms32.b, 8);
-    p.Property("flly", {0x80, 0, 0, 0}, 4);
-    p.Property("fici", std::vector<BYTE>(28, 1), 28);
-    return p.b;
+    auto property = [](uint32_t key, std::vector<BYTE> data)
+    {
+        CPiPLProperty p;
+        p.key = key;
+        p.data = std::move(data);
+        return p;
+    };
+    return BuildPiPL({
+        property(kPiPLKeyKind, {'M', 'F', 'B', '8'}),
+        property(kPiPLKeyName, PascalData("Orbryn 2 Zent...")),
+        property(kPiPLKeyCategory, PascalData("Vantrel")),
+        property(kPiPLKeyVersion, {0x00, 0x00, 0x04, 0x00}),
+        property(kPiPLKeyEntryPoint64, CStringData("ENTRYPOINT", 12)),
+        property(kPiPLKeyModes, {0x5F, 0xC0, 0x00, 0x00}),
+        property(kPiPLKeyTerminology, hstm.b),
+        property(kPiPLKeyEnableRule, CStringData(kOrbrynRule, 68)),
+        property(kPiPLKeyMaxSize, ms32.b),
+        property(kPiPLKeyFilterFill, {0x80, 0, 0, 0}),
+        property(kPiPLKeyFilterCases, std::vector<BYTE>(28, 1)),
+    });
 }
 } // namespace
-
-TEST(EnableRule, OrbrynsRuleAcceptsTheFourModesOnly)
-{
-    for (int mode = 0; mode < kHostModeCount; ++mode)
-    {
-        SCOPED_TRACE(HostModeRuleName(mode));
-        std::string error;
-        const bool expected = mode == HostModeGrayScale || mode == HostModeRGB || mode == HostModeGray16 ||
-                              mode == HostModeRGB48;
-        EXPECT_EQ(EvaluateEnableRule(kOrbrynRule, Document(mode), error),
-                  expected ? RuleResult::Enabled : RuleResult::Disabled)
-            << error;
-    }
-}
-
-TEST(EnableRule, Expressions)
-{
-    const struct
-    {
-        const char* rule;
-        RuleResult result;
-    } cases[] = {
-        {"true", RuleResult::Enabled},
-        {"false", RuleResult::Disabled},
-        {"PSHOP_ImageDepth == 16", RuleResult::Disabled},
-        {"PSHOP_ImageDepth != 16 && PSHOP_ImageMode == RGBMode", RuleResult::Enabled},
-        {"!(PSHOP_ImageMode == RGBMode)", RuleResult::Disabled},
-        {"PSHOP_NumChannels >= 4 || in(PSHOP_ImageMode, LabMode, RGBMode)", RuleResult::Enabled},
-        {"PSHOP_HasTransparency", RuleResult::Enabled},
-        {"PSHOP_HasSelection || 0", RuleResult::Disabled},
-        {"  in ( PSHOP_ImageMode , 3 )  ", RuleResult::Enabled},
-        {"PSHOP_NumChannels < 4 && PSHOP_NumChannels > 3", RuleResult::Disabled},
-        {"", RuleResult::Unreadable},
-        {"in (PSHOP_ImageMode)", RuleResult::Unreadable},
-        {"in (PSHOP_ImageMode, RGBMode", RuleResult::Unreadable},
-        {"PSHOP_Colour == 1", RuleResult::Unreadable},
-        {"(true", RuleResult::Unreadable},
-        {"true false", RuleResult::Unreadable},
-        {"1 == ", RuleResult::Unreadable},
-        {"99999999999999999999999", RuleResult::Unreadable},
-    };
-    CRuleDocument rgba = Document(HostModeRGB, 8, 4);
-    rgba.transparency = true;
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.rule);
-        std::string error;
-        EXPECT_EQ(EvaluateEnableRule(c.rule, rgba, error), c.result);
-        if (c.result == RuleResult::Unreadable)
-        {
-            EXPECT_NE(error.find("column"), std::string::npos) << error;
-        }
-    }
-}
 
 TEST(PlugInResources, RegistrationFields)
 {
@@ -168,23 +102,23 @@ TEST(PlugInResources, RegistrationFields)
     CPlugInProperties p;
     std::string error;
     ASSERT_TRUE(ParsePlugInProperties(pipl.data(), pipl.size(), p, error)) << error;
-    EXPECT_EQ(p.kind, FourCharCode("8BFM"));
+    EXPECT_EQ(p.kind, FourCC("8BFM"));
     EXPECT_EQ(p.name, "Orbryn 2 Zent...");
     EXPECT_EQ(p.category, "Vantrel");
     EXPECT_EQ(p.version, 0x00040000u);
     EXPECT_EQ(p.entryPoint, "ENTRYPOINT");
     EXPECT_TRUE(p.haveEnableRule);
     EXPECT_EQ(p.enableRule, kOrbrynRule);
-    EXPECT_TRUE(p.ModeFlagSet(HostModeGrayScale));
-    EXPECT_TRUE(p.ModeFlagSet(HostModeLab));
-    EXPECT_FALSE(p.ModeFlagSet(HostModeBitmap));
-    EXPECT_FALSE(p.ModeFlagSet(HostModeIndexed));
-    EXPECT_FALSE(p.ModeFlagSet(HostModeGray16));
+    EXPECT_TRUE(p.ModeFlagSet(HOST_MODE_GRAYSCALE));
+    EXPECT_TRUE(p.ModeFlagSet(HOST_MODE_LAB));
+    EXPECT_FALSE(p.ModeFlagSet(HOST_MODE_BITMAP));
+    EXPECT_FALSE(p.ModeFlagSet(HOST_MODE_INDEXED));
+    EXPECT_FALSE(p.ModeFlagSet(HOST_MODE_GRAY16));
     EXPECT_TRUE(p.haveMaxSize);
     EXPECT_EQ(p.maxRows, 2000000);
     EXPECT_EQ(p.maxColumns, 2000000);
     EXPECT_TRUE(p.haveTerminology);
-    EXPECT_EQ(p.terminologyClass, FourCharCode("sdK1"));
+    EXPECT_EQ(p.terminologyClass, FourCC("sdK1"));
     EXPECT_EQ(p.terminologyId, 16000);
 }
 
@@ -199,39 +133,27 @@ TEST(PlugInResources, MalformedRegistrationIsRefused)
         EXPECT_FALSE(ParsePlugInProperties(pipl.data(), cut, p, error));
         EXPECT_FALSE(error.empty());
     }
-    std::vector<BYTE> versioned = pipl;
-    versioned[2] = 1; // version 1
-    CPlugInProperties p;
-    std::string error;
-    EXPECT_FALSE(ParsePlugInProperties(versioned.data(), versioned.size(), p, error));
-    EXPECT_NE(error.find("version"), std::string::npos);
 }
 
 TEST(PlugInResources, TerminologyNamesTheKeys)
 {
     CBytes a;
     a.U16(1).Raw({1, 0}).U16(0).U16(0).U16(1);
-    a.Pascal("Vantrel").Pascal("Vantrel Orbryn").U32(FourCharCode("sdK1")).U16(1).U16(1).U16(1);
-    a.Pascal("Vantrel Orbryn 2 Zent")
-        .Pascal("Orbryn 2 Zent")
-        .U32(FourCharCode("sdK1"))
-        .U32(FourCharCode("sdK1"));
-    a.U32(FourCharCode("null")).Pascal("").U16(0).U32(FourCharCode("#ImR")).Pascal("").U16(0xB000).U16(2);
-    a.Pascal("Radius").U32(FourCharCode("keyR")).U32(FourCharCode("long")).Pascal("Radius").U16(0);
-    a.Pascal("Sigma").U32(FourCharCode("keyS")).U32(FourCharCode("doub")).Pascal("Sigma").U16(0);
+    a.Pascal("Vantrel").Pascal("Vantrel Orbryn").U32(FourCC("sdK1")).U16(1).U16(1).U16(1);
+    a.Pascal("Vantrel Orbryn 2 Zent").Pascal("Orbryn 2 Zent").U32(FourCC("sdK1")).U32(FourCC("sdK1"));
+    a.U32(FourCC("null")).Pascal("").U16(0).U32(FourCC("#ImR")).Pascal("").U16(0xB000).U16(2);
+    a.Pascal("Radius").U32(FourCC("keyR")).U32(FourCC("long")).Pascal("Radius").U16(0);
+    a.Pascal("Sigma").U32(FourCC("keyS")).U32(FourCC("doub")).Pascal("Sigma").U16(0);
     a.U16(0).U16(0).U16(0);
     CTerminology t;
     std::string error;
-    ASSERT_TRUE(
-        ParseTerminology(a.b.data(), a.b.size(), FourCharCode("sdK1"), FourCharCode("sdK1"), t, error))
-        << error;
+    ASSERT_TRUE(ParseTerminology(a.b.data(), a.b.size(), FourCC("sdK1"), FourCC("sdK1"), t, error)) << error;
     EXPECT_EQ(t.eventName, "Vantrel Orbryn 2 Zent");
-    EXPECT_EQ(t.NameOf(FourCharCode("keyR")), "Radius");
-    EXPECT_EQ(t.NameOf(FourCharCode("keyS")), "Sigma");
-    EXPECT_EQ(t.NameOf(FourCharCode("keyJ")), "");
-    EXPECT_FALSE(
-        ParseTerminology(a.b.data(), a.b.size(), FourCharCode("abcd"), FourCharCode("sdK1"), t, error));
-    EXPECT_FALSE(ParseTerminology(a.b.data(), 30, FourCharCode("sdK1"), FourCharCode("sdK1"), t, error));
+    EXPECT_EQ(t.NameOf(FourCC("keyR")), "Radius");
+    EXPECT_EQ(t.NameOf(FourCC("keyS")), "Sigma");
+    EXPECT_EQ(t.NameOf(FourCC("keyJ")), "");
+    EXPECT_FALSE(ParseTerminology(a.b.data(), a.b.size(), FourCC("abcd"), FourCC("sdK1"), t, error));
+    EXPECT_FALSE(ParseTerminology(a.b.data(), 30, FourCC("sdK1"), FourCC("sdK1"), t, error));
 }
 
 TEST(PlugInResources, FileWithoutRegistration)
@@ -247,13 +169,13 @@ TEST(PlugInResources, FileWithoutRegistration)
 
 TEST(FourCharCodes, TextAndBack)
 {
-    EXPECT_EQ(FourCharCode("keyR"), 0x6B657952u);
+    EXPECT_EQ(FourCC("keyR"), 0x6B657952u);
     EXPECT_EQ(FourCharText(0x6B657952u), "keyR");
     EXPECT_EQ(FourCharText(0x00000001u), "0x00000001");
-    EXPECT_EQ(ParseFourCharCode("obj "), 0x6F626A20u);
-    EXPECT_EQ(ParseFourCharCode("0x6b657952"), 0x6B657952u);
-    EXPECT_FALSE(ParseFourCharCode("key"));
-    EXPECT_FALSE(ParseFourCharCode("0xZZ"));
+    EXPECT_EQ(ParseFourCC("obj "), 0x6F626A20u);
+    EXPECT_EQ(ParseFourCC("0x6b657952"), 0x6B657952u);
+    EXPECT_FALSE(ParseFourCC("key"));
+    EXPECT_FALSE(ParseFourCC("0xZZ"));
 }
 
 TEST(SixteenBitMapping, RoundsBothWaysAndCoversTheRanges)
@@ -289,7 +211,7 @@ TEST(SixteenBitMapping, UnchangedSamplesKeepTheFileValue)
     const std::vector<BYTE> original = png.pixels;
     CHostDocument document;
     OpenDocument(png, document);
-    EXPECT_EQ(document.mode, HostModeGray16);
+    EXPECT_EQ(document.mode, HOST_MODE_GRAY16);
     uint16_t changed = 1234;
     std::memcpy(document.Row(1), &changed, 2);
     SaveDocument(document, png);
@@ -353,15 +275,15 @@ TEST(CommandLine, ScriptingOptionsBecomeDescriptorItems)
               o, error))
         << error;
     ASSERT_EQ(o.values.Items().size(), 7u);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyR"))->integer, 5);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyE"))->integer, 40);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyL"))->integer, -3);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyS"))->kind, DescKind::Float);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyS"))->number, 12.75);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyN"))->integer, 80);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyP"))->kind, DescKind::Boolean);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyP"))->integer, 0);
-    EXPECT_EQ(o.values.Find(FourCharCode("keyJ"))->integer, 1);
+    EXPECT_EQ(o.values.Find(FourCC("keyR"))->integer, 5);
+    EXPECT_EQ(o.values.Find(FourCC("keyE"))->integer, 40);
+    EXPECT_EQ(o.values.Find(FourCC("keyL"))->integer, -3);
+    EXPECT_EQ(o.values.Find(FourCC("keyS"))->kind, DescKind::Float);
+    EXPECT_EQ(o.values.Find(FourCC("keyS"))->number, 12.75);
+    EXPECT_EQ(o.values.Find(FourCC("keyN"))->integer, 80);
+    EXPECT_EQ(o.values.Find(FourCC("keyP"))->kind, DescKind::Boolean);
+    EXPECT_EQ(o.values.Find(FourCC("keyP"))->integer, 0);
+    EXPECT_EQ(o.values.Find(FourCC("keyJ"))->integer, 1);
     EXPECT_EQ(o.input, "in.png");
     EXPECT_EQ(o.output, "out.png");
     EXPECT_FALSE(o.dialog);

@@ -25,15 +25,15 @@ struct CScriptOption
 };
 
 constexpr CScriptOption kScriptOptions[] = {
-    {"--radius", FourCharCode("keyR"), ValueKind::Integer},
-    {"--edge-sharpness", FourCharCode("keyE"), ValueKind::Integer},
-    {"--line-contrast", FourCharCode("keyL"), ValueKind::Integer},
-    {"--noise-level", FourCharCode("keyS"), ValueKind::Float},
-    {"--noise-factor", FourCharCode("keyN"), ValueKind::Integer},
-    {"--prevent-noise", FourCharCode("keyP"), ValueKind::True},
-    {"--no-prevent-noise", FourCharCode("keyP"), ValueKind::False},
-    {"--remove-jpeg", FourCharCode("keyJ"), ValueKind::True},
-    {"--no-remove-jpeg", FourCharCode("keyJ"), ValueKind::False},
+    {"--radius", FourCC("keyR"), ValueKind::Integer},
+    {"--edge-sharpness", FourCC("keyE"), ValueKind::Integer},
+    {"--line-contrast", FourCC("keyL"), ValueKind::Integer},
+    {"--noise-level", FourCC("keyS"), ValueKind::Float},
+    {"--noise-factor", FourCC("keyN"), ValueKind::Integer},
+    {"--prevent-noise", FourCC("keyP"), ValueKind::True},
+    {"--no-prevent-noise", FourCC("keyP"), ValueKind::False},
+    {"--remove-jpeg", FourCC("keyJ"), ValueKind::True},
+    {"--no-remove-jpeg", FourCC("keyJ"), ValueKind::False},
 };
 
 const CScriptOption* FindScriptOption(const std::string& name)

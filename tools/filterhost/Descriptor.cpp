@@ -237,7 +237,7 @@ bool ParseItemValue(const std::vector<std::string>& w, const std::vector<bool>& 
     };
     auto code = [&](const std::string& text, uint32_t& out)
     {
-        std::optional<uint32_t> c = ParseFourCharCode(text);
+        std::optional<uint32_t> c = ParseFourCC(text);
         if (!c)
             error = "bad code '" + text + "'";
         else
@@ -560,7 +560,7 @@ bool CDescriptor::FromActionText(const std::string& text, CDescriptor& descripto
         if (words.size() < 2)
             return fail("a value line is: key kind value");
         CDescItem item;
-        std::optional<uint32_t> key = ParseFourCharCode(words[0]);
+        std::optional<uint32_t> key = ParseFourCC(words[0]);
         if (!key)
             return fail("bad key '" + words[0] + "'");
         item.key = *key;

@@ -16,6 +16,7 @@
 // references, nested objects) in hexadecimal.
 #pragma once
 
+#include "DescriptorSuite.h"
 #include "WinTypes.h"
 
 #include <cstdint>
@@ -23,13 +24,14 @@
 #include <string>
 #include <vector>
 
-// Value types of the host's descriptors, as four-character codes.
+// Value types of the host's descriptors, as four-character codes (the
+// plug-in interface names the ones plug-ins commonly read).
 namespace desctype
 {
-inline constexpr uint32_t Integer = 0x6C6F6E67;      // 'long'
-inline constexpr uint32_t Float = 0x646F7562;        // 'doub'
-inline constexpr uint32_t UnitFloat = 0x556E7446;    // 'UntF'
-inline constexpr uint32_t Boolean = 0x626F6F6C;      // 'bool'
+inline constexpr uint32_t Integer = kDescTypeInteger;
+inline constexpr uint32_t Float = kDescTypeFloat;
+inline constexpr uint32_t UnitFloat = 0x556E7446; // 'UntF'
+inline constexpr uint32_t Boolean = kDescTypeBoolean;
 inline constexpr uint32_t Text = 0x54455854;         // 'TEXT'
 inline constexpr uint32_t Alias = 0x616C6973;        // 'alis'
 inline constexpr uint32_t Enumerated = 0x656E756D;   // 'enum'

@@ -7,29 +7,28 @@ namespace
 {
 struct CModeName
 {
-    const char* rule;
     const char* display;
     int depth;
 };
 
-// Indexed by mode number.
+// Indexed by mode number (HOST_MODE_...).
 constexpr CModeName kModes[kHostModeCount] = {
-    {"BitmapMode", "bitmap", 1},
-    {"GrayScaleMode", "grayscale", 8},
-    {"IndexedMode", "indexed colour", 8},
-    {"RGBMode", "RGB", 8},
-    {"CMYKMode", "CMYK", 8},
-    {"HSLMode", "HSL", 8},
-    {"HSBMode", "HSB", 8},
-    {"MultichannelMode", "multichannel", 8},
-    {"DuotoneMode", "duotone", 8},
-    {"LabMode", "Lab", 8},
-    {"Gray16Mode", "grayscale 16-bit", 16},
-    {"RGB48Mode", "RGB 16-bit", 16},
-    {"Lab48Mode", "Lab 16-bit", 16},
-    {"CMYK64Mode", "CMYK 16-bit", 16},
-    {"DeepMultichannelMode", "multichannel 16-bit", 16},
-    {"Duotone16Mode", "duotone 16-bit", 16},
+    {"bitmap", 1},
+    {"grayscale", 8},
+    {"indexed colour", 8},
+    {"RGB", 8},
+    {"CMYK", 8},
+    {"HSL", 8},
+    {"HSB", 8},
+    {"multichannel", 8},
+    {"duotone", 8},
+    {"Lab", 8},
+    {"grayscale 16-bit", 16},
+    {"RGB 16-bit", 16},
+    {"Lab 16-bit", 16},
+    {"CMYK 16-bit", 16},
+    {"multichannel 16-bit", 16},
+    {"duotone 16-bit", 16},
 };
 
 bool Printable(uint8_t c)
@@ -55,7 +54,7 @@ std::string FourCharText(uint32_t code)
     return text;
 }
 
-std::optional<uint32_t> ParseFourCharCode(std::string_view text)
+std::optional<uint32_t> ParseFourCC(std::string_view text)
 {
     if (text.size() > 2 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     {
@@ -78,22 +77,9 @@ std::optional<uint32_t> ParseFourCharCode(std::string_view text)
     return code;
 }
 
-const char* HostModeRuleName(int mode)
-{
-    return mode >= 0 && mode < kHostModeCount ? kModes[mode].rule : "UnknownMode";
-}
-
 const char* HostModeDisplayName(int mode)
 {
     return mode >= 0 && mode < kHostModeCount ? kModes[mode].display : "unknown";
-}
-
-std::optional<int> HostModeFromRuleName(std::string_view name)
-{
-    for (int mode = 0; mode < kHostModeCount; ++mode)
-        if (name == kModes[mode].rule)
-            return mode;
-    return std::nullopt;
 }
 
 int HostModeDepth(int mode)

@@ -9,12 +9,12 @@ namespace
 int ModeOf(const CPngImage& png)
 {
     if (png.color == PngColor::Palette)
-        return HostModeIndexed;
+        return HOST_MODE_INDEXED;
     if (png.bitDepth == 1)
-        return HostModeBitmap;
+        return HOST_MODE_BITMAP;
     if (png.color == PngColor::Rgb)
-        return png.bitDepth == 16 ? HostModeRGB48 : HostModeRGB;
-    return png.bitDepth == 16 ? HostModeGray16 : HostModeGrayScale;
+        return png.bitDepth == 16 ? HOST_MODE_RGB48 : HOST_MODE_RGB;
+    return png.bitDepth == 16 ? HOST_MODE_GRAY16 : HOST_MODE_GRAYSCALE;
 }
 
 uint16_t Load16(const BYTE* p)

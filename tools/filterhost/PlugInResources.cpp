@@ -3,8 +3,6 @@
 #include "HostCodes.h"
 #include "WinModule.h"
 
-#include <cstring>
-
 namespace
 {
 // Reads little-endian fields from a resource, remembering the first overrun.
@@ -67,87 +65,54 @@ class CResourceReader
     bool m_ok = true;
 };
 
-// A zero-terminated string inside a property's data (the data's end when
-// no terminator is found).
-std::string CString(const BYTE* data, size_t size)
+// Takes the properties this host reads; false when one is too short to
+// hold its value.
+bool TakeProperties(const std::vector<CPiPLProperty>& list, CPlugInProperties& p, std::string& error)
 {
-    const void* zero = std::memchr(data, 0, size);
-    const size_t length = zero ? size_t(static_cast<const BYTE*>(zero) - data) : size;
-    return std::string(reinterpret_cast<const char*>(data), length);
-}
-
-std::string PascalStringIn(const BYTE* data, size_t size)
-{
-    if (size == 0 || size_t(data[0]) + 1 > size)
-        return CString(data, 0);
-    return std::string(reinterpret_cast<const char*>(data + 1), data[0]);
-}
-
-uint32_t LittleEndian32(const BYTE* data)
-{
-    return uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
-}
-
-bool TakeProperty(uint32_t key, const BYTE* data, size_t length, CPlugInProperties& p, std::string& error)
-{
-    auto need = [&](size_t bytes)
+    auto find = [&](uint32_t key, size_t minimum) -> const CPiPLProperty*
     {
-        if (length >= bytes)
-            return true;
-        error = "property '" + FourCharText(key) + "' is too short";
-        return false;
+        const CPiPLProperty* property = FindPiPLProperty(list, key);
+        if (property && property->data.size() < minimum)
+        {
+            error = "property '" + FourCharText(key) + "' is too short";
+            return nullptr;
+        }
+        return property;
     };
-    if (key == FourCharCode("kind"))
+    if (const CPiPLProperty* kind = find(kPiPLKeyKind, 4))
+        p.kind = PiPLValue32(*kind);
+    if (const CPiPLProperty* name = find(kPiPLKeyName, 0))
+        p.name = PiPLPascalString(*name);
+    if (const CPiPLProperty* category = find(kPiPLKeyCategory, 0))
+        p.category = PiPLPascalString(*category);
+    if (const CPiPLProperty* version = find(kPiPLKeyVersion, 4))
+        p.version = PiPLValue32(*version);
+    if (const CPiPLProperty* entry = find(kPiPLKeyEntryPoint64, 0))
+        p.entryPoint = PiPLCString(*entry);
+    if (const CPiPLProperty* modes = find(kPiPLKeyModes, 2))
     {
-        if (!need(4))
-            return false;
-        p.kind = LittleEndian32(data);
-    }
-    else if (key == FourCharCode("name"))
-        p.name = PascalStringIn(data, length);
-    else if (key == FourCharCode("catg"))
-        p.category = PascalStringIn(data, length);
-    else if (key == FourCharCode("vers"))
-    {
-        if (!need(4))
-            return false;
-        p.version = LittleEndian32(data);
-    }
-    else if (key == FourCharCode("8664"))
-        p.entryPoint = CString(data, length);
-    else if (key == FourCharCode("mode"))
-    {
-        // The bit set is stored most significant bit first.
-        if (!need(2))
-            return false;
         p.haveModes = true;
-        p.modes = uint16_t(data[0] << 8 | data[1]);
+        p.modes = *modes;
     }
-    else if (key == FourCharCode("enbl"))
+    if (const CPiPLProperty* rule = find(kPiPLKeyEnableRule, 0))
     {
         p.haveEnableRule = true;
-        p.enableRule = CString(data, length);
+        p.enableRule = PiPLCString(*rule);
     }
-    else if (key == FourCharCode("ms32"))
+    if (const CPiPLProperty* size = find(kPiPLKeyMaxSize, 8))
     {
-        if (!need(8))
-            return false;
         p.haveMaxSize = true;
-        p.maxRows = int32_t(LittleEndian32(data));
-        p.maxColumns = int32_t(LittleEndian32(data + 4));
+        p.maxRows = int32_t(PiPLValue32(*size, 0));
+        p.maxColumns = int32_t(PiPLValue32(*size, 4));
     }
-    else if (key == FourCharCode("hstm"))
+    if (const CPiPLProperty* terminology = find(kPiPLKeyTerminology, 14))
     {
-        if (!need(14))
-            return false;
         p.haveTerminology = true;
-        p.terminologyClass = LittleEndian32(data + 4);
-        p.terminologyEvent = LittleEndian32(data + 8);
-        p.terminologyId = int16_t(data[12] | data[13] << 8);
+        p.terminologyClass = PiPLValue32(*terminology, 4);
+        p.terminologyEvent = PiPLValue32(*terminology, 8);
+        p.terminologyId = int16_t(terminology->data[12] | terminology->data[13] << 8);
     }
-    // Other properties (filter cases, fill flags, ...) do not concern this
-    // host.
-    return true;
+    return error.empty();
 }
 
 // Reads one resource of the module; false with a reason when it is missing.
@@ -193,37 +158,15 @@ std::string CTerminology::NameOf(uint32_t key) const
 bool ParsePlugInProperties(const BYTE* data, size_t size, CPlugInProperties& properties, std::string& error)
 {
     properties = CPlugInProperties();
-    CResourceReader r(data, size);
-    r.I16(); // reserved
-    const int32_t version = r.I32();
-    const int32_t count = r.I32();
-    if (!r.Ok())
+    std::vector<CPiPLProperty> list;
+    std::string why;
+    if (!ParsePiPL(data, size, &list, &why))
     {
-        error = "the registration resource is too short";
+        error = "malformed registration resource: " + why;
         return false;
     }
-    if (version != 0)
-    {
-        error = "the registration resource has version " + std::to_string(version) + ", not 0";
-        return false;
-    }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        r.U32(); // vendor
-        const uint32_t key = r.U32();
-        r.I32(); // property id
-        const int32_t length = r.I32();
-        const size_t padded = (size_t(uint32_t(length)) + 3) & ~size_t(3);
-        const BYTE* bytes = length >= 0 ? r.Take(padded) : nullptr;
-        if (!bytes)
-        {
-            error = "property " + std::to_string(i + 1) + " of the registration resource overruns it";
-            return false;
-        }
-        if (!TakeProperty(key, bytes, size_t(length), properties, error))
-            return false;
-    }
-    return true;
+    error.clear();
+    return TakeProperties(list, properties, error);
 }
 
 bool ParseTerminology(const BYTE* data, size_t size, uint32_t eventClass, uint32_t eventId,
@@ -314,8 +257,8 @@ bool ReadPlugInResources(const std::string& path, CPlugInProperties& properties,
     const BYTE* data = nullptr;
     size_t size = 0;
     bool ok = false;
-    if (!ResourceBytes(module, kPlugInPropertiesId, "PiPL", data, size))
-        error = path + " has no registration resource (PiPL " + std::to_string(kPlugInPropertiesId) +
+    if (!ResourceBytes(module, kPiPLResourceId, kPiPLResourceType, data, size))
+        error = path + " has no registration resource (PiPL " + std::to_string(kPiPLResourceId) +
                 "): it is not a filter plug-in";
     else if (ParsePlugInProperties(data, size, properties, error))
         ok = true;

@@ -3,19 +3,15 @@
 // and the scripting terminology (type "AETE") that the registration names.
 //
 // Both are little-endian; four-character codes are stored as little-endian
-// 32-bit values. A property list is: reserved int16, version int32, count
-// int32, then `count` properties of vendor code, key, id int32, data length
-// int32 and the data padded with zeros to a multiple of 4.
+// 32-bit values. The property list's layout is PiPL.h's.
 #pragma once
 
+#include "PiPL.h"
 #include "WinTypes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The registration resource of a filter plug-in: its id.
-inline constexpr WORD kPlugInPropertiesId = 16000;
 
 struct CPlugInProperties
 {
@@ -25,7 +21,7 @@ struct CPlugInProperties
     uint32_t version = 0;   // 'vers': interface version, major in the high 16 bits
     std::string entryPoint; // '8664': the entry point of 64-bit code
     bool haveModes = false;
-    uint16_t modes = 0; // 'mode': one bit per document mode, bitmap (0) in the top bit
+    CPiPLProperty modes; // 'mode': one bit per document mode
     bool haveEnableRule = false;
     std::string enableRule; // 'enbl'
     bool haveMaxSize = false;
@@ -37,7 +33,7 @@ struct CPlugInProperties
     int16_t terminologyId = 0;
 
     // Whether the 'mode' bit set lists the document mode.
-    bool ModeFlagSet(int mode) const { return mode >= 0 && mode < 16 && (modes & (0x8000u >> mode)) != 0; }
+    bool ModeFlagSet(int mode) const { return haveModes && PiPLSupportsMode(modes, mode); }
 };
 
 // One parameter of a scripted step, as the terminology describes it.
