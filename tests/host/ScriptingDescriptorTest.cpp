@@ -87,7 +87,8 @@ TEST_F(DescriptorTest, SuitesCountOnlyAtVersionZeroAndComplete)
         const char* what;
         void (*spoil)(FakeHostSuites&);
     } const cases[] = {
-        {"parameters version 1", [](FakeHostSuites& h) { h.descriptorParameters.descriptorParametersVersion = 1; }},
+        {"parameters version 1",
+         [](FakeHostSuites& h) { h.descriptorParameters.descriptorParametersVersion = 1; }},
         {"no read suite", [](FakeHostSuites& h) { h.descriptorParameters.readDescriptorProcs = nullptr; }},
         {"no write suite", [](FakeHostSuites& h) { h.descriptorParameters.writeDescriptorProcs = nullptr; }},
         {"read version 1", [](FakeHostSuites& h) { h.readProcs.readDescriptorProcsVersion = 1; }},
@@ -107,10 +108,10 @@ TEST_F(DescriptorTest, SuitesCountOnlyAtVersionZeroAndComplete)
 
 TEST_F(DescriptorTest, ReadsTheSevenKeysAndAnswersWhetherTheDialogIsAsked)
 {
-    record.descriptorParameters->descriptor =
-        host.MakeDescriptor({Integer(kKeyRadius, 5), Integer(kKeyEdgeSharpness, 60), Integer(kKeyLineContrast, 250),
-                             Boolean(kKeyPreventNoise, true), Integer(kKeyNoiseFactor, 150),
-                             Float(kKeyNoiseLevel, 12.75), Boolean(kKeyRemoveJpeg, true)});
+    record.descriptorParameters->descriptor = host.MakeDescriptor(
+        {Integer(kKeyRadius, 5), Integer(kKeyEdgeSharpness, 60), Integer(kKeyLineContrast, 250),
+         Boolean(kKeyPreventNoise, true), Integer(kKeyNoiseFactor, 150), Float(kKeyNoiseLevel, 12.75),
+         Boolean(kKeyRemoveJpeg, true)});
     for (int16_t playInfo : {HOST_DIALOG_DONT_DISPLAY, HOST_DIALOG_SILENT, HOST_DIALOG_DISPLAY})
     {
         ScriptedValues v;
@@ -129,9 +130,9 @@ TEST_F(DescriptorTest, ReadsTheSevenKeysAndAnswersWhetherTheDialogIsAsked)
         EXPECT_TRUE(v.RemoveJPEG);
         EXPECT_FALSE(host.IsLive(descriptor)) << "read descriptors go back to the host";
         EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
-        EXPECT_EQ(host.readerKeys, (std::vector<DescriptorKeyID>{kKeyRadius, kKeyEdgeSharpness, kKeyLineContrast,
-                                                                  kKeyPreventNoise, kKeyNoiseFactor, kKeyNoiseLevel,
-                                                                  kKeyRemoveJpeg}));
+        EXPECT_EQ(host.readerKeys, (std::vector<DescriptorKeyID>{
+                                       kKeyRadius, kKeyEdgeSharpness, kKeyLineContrast, kKeyPreventNoise,
+                                       kKeyNoiseFactor, kKeyNoiseLevel, kKeyRemoveJpeg}));
         EXPECT_EQ(status, 0) << "a missing-parameter close is not a failure";
     }
 }
@@ -224,7 +225,7 @@ TEST_F(DescriptorTest, WritesAllSevenKeysInOrderAndReplacesTheDescriptor)
     EXPECT_EQ(record.descriptorParameters->recordInfo, HOST_DIALOG_DONT_DISPLAY);
     const std::vector<FakeDescValue> values = host.Values(written);
     ASSERT_EQ(values.size(), 7u);
-    const DescriptorKeyID order[] = {kKeyRadius,     kKeyEdgeSharpness, kKeyLineContrast, kKeyPreventNoise,
+    const DescriptorKeyID order[] = {kKeyRadius,      kKeyEdgeSharpness, kKeyLineContrast, kKeyPreventNoise,
                                      kKeyNoiseFactor, kKeyNoiseLevel,    kKeyRemoveJpeg};
     const DescriptorTypeID types[] = {kDescTypeInteger, kDescTypeInteger, kDescTypeInteger, kDescTypeBoolean,
                                       kDescTypeInteger, kDescTypeFloat,   kDescTypeBoolean};
