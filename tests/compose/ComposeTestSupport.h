@@ -1,35 +1,23 @@
 // Rows and definitions for the compositing kernel tests. Rows are written as
-// lists of samples (16-bit values for the formats 10 to 14, stored
-// little-endian; bytes otherwise).
+// lists of samples (rowtest::Row) and read back the same way.
 #pragma once
 
 #include "NormalKernels.h"
 #include "PixelFormat.h"
+#include "RowKernelTestSupport.h"
 #include "RowFunctions.h"
 #include "RowOp.h"
 #include "RowOpDefBlendBase.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace composetest
 {
-using Bytes = std::vector<BYTE>;
+using rowtest::Bytes;
+using rowtest::Row;
 using Samples = std::vector<int>;
-
-inline Bytes Row(int format, const Samples& samples)
-{
-    Bytes out;
-    for (int v : samples)
-    {
-        out.push_back(BYTE(v));
-        if (PixelFormat::Is16Bit(format))
-            out.push_back(BYTE(v >> 8));
-    }
-    return out;
-}
 
 inline Samples SamplesOf(int format, const Bytes& row)
 {

@@ -13,18 +13,10 @@ using namespace composetest;
 
 namespace
 {
-enum : int
-{
-    I8 = PixelFormat::Index8,
-    G8 = PixelFormat::Gray8,
-    GA8 = PixelFormat::GrayAlpha8,
-    C8 = PixelFormat::Rgb8,
-    CA8 = PixelFormat::Rgba8,
-    G16 = PixelFormat::Gray16,
-    GA16 = PixelFormat::GrayAlpha16,
-    C16 = PixelFormat::Rgb16,
-    CA16 = PixelFormat::Rgba16,
-};
+// The formats of the normal kernels.
+constexpr int I8 = KernelFormats::F3, G8 = KernelFormats::F5, GA8 = KernelFormats::F6, C8 = KernelFormats::F7,
+              CA8 = KernelFormats::F8, G16 = KernelFormats::F10, GA16 = KernelFormats::F11,
+              C16 = KernelFormats::F12, CA16 = KernelFormats::F13;
 
 CBlendIf FlatRecord()
 {
