@@ -1,5 +1,6 @@
 #include "PluginMainDlg.h"
 
+#include "GenericCommand.h"
 #include "WinSystemParameters.h"
 
 #include <algorithm>
@@ -95,4 +96,9 @@ void CPluginMainDlg::SetDefaultSize(int width, int height)
     SetDefaultAndValue(m_viewPreferences, VP_DIALOG_HEIGHT, height);
     SetDefaultAndValue(m_viewPreferences, VP_DIALOG_PLACEMENT_LEFT, (W - width) / 2);
     SetDefaultAndValue(m_viewPreferences, VP_DIALOG_PLACEMENT_TOP, (H - height) / 2);
+}
+
+std::string CPluginMainDlg::GetCommandName() const
+{
+    return m_pCommand ? m_pCommand->GetName() : std::string();
 }
