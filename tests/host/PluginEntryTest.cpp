@@ -481,7 +481,7 @@ TEST_F(PluginFailures, APluginThatFailedToStartAnswersEverySelectorWithAnError)
         pluginfolder::CopyEnglishLibrary(folder);
         EXPECT_FALSE(PluginModuleLoad(CreateFailingApp, pluginfolder::ModulePath(folder)));
         EXPECT_EQ(PluginModuleApp(), nullptr);
-        EXPECT_EQ(PluginModulePluginFailures(), c.answer);
+        EXPECT_EQ(PluginModuleStartupFailure(), c.answer);
         EXPECT_EQ(GetDiv255Table(), nullptr) << "the failed start-up was undone";
 
         HostDocument doc({HOST_MODE_RGB, 3}, 4, 4);
