@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <elf.h>
 
 #include <cstring>
@@ -33,6 +36,16 @@ std::vector<BYTE> Resource(HMODULE module, LPCSTR type, WORD id)
     const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
     return std::vector<BYTE>(bytes, bytes + SizeofResource(module, found));
 }
+
+// Leaves the allocations of this thread out of the leak check while it
+// lives (sanitized builds only).
+struct LeakCheckDisabled
+{
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckDisabled() { __lsan_disable(); }
+    ~LeakCheckDisabled() { __lsan_enable(); }
+#endif
+};
 
 bool IsLoadedByTheSystem()
 {
@@ -179,7 +192,16 @@ TEST(PluginModule, LoadedItAnswersTheSelectorsAndUnloadsCleanly)
     // ends (as for any module with thread-local destructors), and only then
     // can unloading let it go.
     HMODULE module = nullptr;
-    std::thread hostThread([&] { CallTheSelectors(&module); });
+    std::thread hostThread(
+        [&]
+        {
+            // The platform's registry inside the module is never destroyed
+            // (static destructors use it), so a module that is truly
+            // unloaded leaves it behind where no pointer reaches it; the
+            // in-process tests check the frame's own allocations.
+            LeakCheckDisabled unchecked;
+            CallTheSelectors(&module);
+        });
     hostThread.join();
     ASSERT_TRUE(module);
     EXPECT_TRUE(FreeLibrary(module));

@@ -129,7 +129,7 @@ TEST_F(DescriptorTest, ReadsTheSevenKeysAndAnswersWhetherTheDialogIsAsked)
         EXPECT_EQ(v.NoiseLevel, 12.75f);
         EXPECT_TRUE(v.RemoveJPEG);
         EXPECT_FALSE(host.IsLive(descriptor)) << "read descriptors go back to the host";
-        EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
+        EXPECT_EQ(HostDescriptorHandle(record.descriptorParameters->descriptor), nullptr);
         EXPECT_EQ(host.readerKeys, (std::vector<DescriptorKeyID>{
                                        kKeyRadius, kKeyEdgeSharpness, kKeyLineContrast, kKeyPreventNoise,
                                        kKeyNoiseFactor, kKeyNoiseLevel, kKeyRemoveJpeg}));
@@ -208,7 +208,7 @@ TEST_F(DescriptorTest, DescriptorsAreLeftToAHostWithoutHandleSuite)
     ReadScriptingDescriptor(&globals, v);
     EXPECT_EQ(v.Radius, 4);
     EXPECT_TRUE(host.IsLive(descriptor)) << "never freed as a handle of the plug-in's own";
-    EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
+    EXPECT_EQ(HostDescriptorHandle(record.descriptorParameters->descriptor), nullptr);
 }
 
 TEST_F(DescriptorTest, WritesAllSevenKeysInOrderAndReplacesTheDescriptor)
@@ -253,5 +253,5 @@ TEST_F(DescriptorTest, WritingWithoutSuitesDoesNothing)
     record.descriptorParameters->writeDescriptorProcs->numWriteDescriptorProcs = 3;
     WriteScriptingDescriptor(&globals, Sample());
     EXPECT_EQ(host.writersOpened, 0);
-    EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
+    EXPECT_EQ(HostDescriptorHandle(record.descriptorParameters->descriptor), nullptr);
 }
