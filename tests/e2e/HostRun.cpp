@@ -12,7 +12,8 @@
 
 namespace e2e
 {
-CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args)
+CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& platformRoot)
 {
     static int runs = 0;
     const std::string base = platform::PlatformRoot() + "/run-" + std::to_string(++runs);
@@ -30,7 +31,8 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
     {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            setenv("ORBRYN_PLATFORM_ROOT", platformRoot.c_str(), 1) != 0)
             _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -50,8 +52,12 @@ void HostRunTest::SetUp()
     // One folder per test, so that tests run in one process see only their
     // own files.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = platform::PlatformRoot() + "/" + test->test_suite_name() + "." + test->name();
+    const std::string base = platform::PlatformRoot() + "/" + test->test_suite_name() + "." + test->name();
+    m_folder = base + "/files";
+    m_root = base + "/root";
+    std::filesystem::remove_all(base);
     std::filesystem::create_directories(m_folder);
+    std::filesystem::create_directories(m_root);
 }
 
 std::string HostRunTest::Path(const std::string& name) const
@@ -81,7 +87,7 @@ bool HostRunTest::Exists(const std::string& name) const
 
 CRunResult HostRunTest::Host(const std::vector<std::string>& args)
 {
-    return RunProgram(FILTERHOST_PATH, args);
+    return RunProgram(FILTERHOST_PATH, args, m_root);
 }
 
 CRunResult HostRunTest::Probe(const std::vector<std::string>& args)

@@ -1,6 +1,6 @@
-// Runs the built filterhost as a user would, in a folder of the test's own
-// platform root (a fresh one for every test process), and reads back what
-// it wrote.
+// Runs the built filterhost as a user would, with files in a folder of the
+// test's own and a fresh platform root for the test's runs, and reads back
+// what it wrote.
 #pragma once
 
 #include "PngFile.h"
@@ -19,8 +19,10 @@ struct CRunResult
     std::string err;
 };
 
-// Runs a program with arguments; its standard output and error are captured.
-CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// Runs a program with arguments and ORBRYN_PLATFORM_ROOT set to the
+// folder given; its standard output and error are captured.
+CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& platformRoot);
 
 class HostRunTest : public ::testing::Test
 {
@@ -40,6 +42,9 @@ class HostRunTest : public ::testing::Test
     CRunResult Probe(const std::vector<std::string>& args);
 
     std::string m_folder;
+    // The platform root of the programs the test runs: a fresh folder of
+    // the test's own, shared by its runs (their registry, their settings).
+    std::string m_root;
 };
 
 // The lines of a text.
