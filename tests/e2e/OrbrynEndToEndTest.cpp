@@ -15,30 +15,10 @@ using namespace e2e;
 
 namespace
 {
-struct CLayout
-{
-    const char* name;
-    bool rgb;
-    int depth;
-    bool alpha;
-};
-
-constexpr CLayout kLayouts[] = {
-    {"gray8", false, 8, false}, {"graya8", false, 8, true},   {"rgb8", true, 8, false},
-    {"rgba8", true, 8, true},   {"gray16", false, 16, false}, {"graya16", false, 16, true},
-    {"rgb16", true, 16, false}, {"rgba16", true, 16, true},
-};
 
 CPngImage Picture(const CLayout& layout, Pattern pattern, UINT width = 96, UINT height = 64)
 {
-    CImageSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.rgb = layout.rgb;
-    spec.bitDepth = layout.depth;
-    spec.alpha = layout.alpha;
-    spec.pattern = pattern;
-    return MakeImage(spec);
+    return MakeImage(layout, pattern, width, height);
 }
 
 class OrbrynEndToEndTest : public HostRunTest

@@ -13,30 +13,12 @@ using namespace e2e;
 
 namespace
 {
-struct CLayout
-{
-    const char* name;
-    bool rgb;
-    int depth;
-    bool alpha;
-};
 
-constexpr CLayout kLayouts[] = {
-    {"gray8", false, 8, false}, {"graya8", false, 8, true},   {"rgb8", true, 8, false},
-    {"rgba8", true, 8, true},   {"gray16", false, 16, false}, {"graya16", false, 16, true},
-};
-
+// Noise of the default sigma: every sample value differs from its
+// neighbours'.
 CPngImage Picture(const CLayout& layout, UINT width = 29, UINT height = 23)
 {
-    CImageSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.rgb = layout.rgb;
-    spec.bitDepth = layout.depth;
-    spec.alpha = layout.alpha;
-    spec.pattern = Pattern::Noise;
-    spec.noiseSigma = 50.0;
-    return MakeImage(spec);
+    return MakeImage(layout, Pattern::Noise, width, height);
 }
 
 // What the probe's inversion makes of a file sample.
@@ -118,6 +100,8 @@ TEST_F(ProbeHostTest, WholeDocumentInOneCallInEveryLayout)
 {
     for (const CLayout& layout : kLayouts)
     {
+        if (layout.rgb && layout.depth == 16)
+            continue; // the probe's registration refuses RGB48
         SCOPED_TRACE(layout.name);
         const CPngImage before = Picture(layout);
         const std::string in = Save(std::string(layout.name) + ".png", before);

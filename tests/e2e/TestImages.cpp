@@ -143,6 +143,18 @@ CPngImage MakeImage(const CImageSpec& spec)
     return image;
 }
 
+CPngImage MakeImage(const CLayout& layout, Pattern pattern, UINT width, UINT height)
+{
+    CImageSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.rgb = layout.rgb;
+    spec.bitDepth = layout.depth;
+    spec.alpha = layout.alpha;
+    spec.pattern = pattern;
+    return MakeImage(spec);
+}
+
 uint32_t Sample(const CPngImage& image, UINT x, UINT y, int channel)
 {
     const size_t index = (size_t(y) * image.width + x) * image.Channels() + channel;
