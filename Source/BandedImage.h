@@ -179,6 +179,16 @@ class CBandedImage
     // a band that holds no lock beyond the storage's own.
     CCoreResult UnlockBand(BandKey key);
 
+    // Copies the source rectangle of the source image into the destination
+    // rectangle of this image row by row, converting between the view
+    // formats through a row copy bound with request 2. False, and nothing
+    // changes, for rectangles of different sizes or a missing source;
+    // rectangles are relative to each image's top-left pixel, and a row
+    // outside its image raises (CCoreError 101).
+    bool CopyRect(const RECT& destRect, CBandedImage* source, const RECT& sourceRect);
+    // CopyRect with (0, 0, width, height) of this image as both rectangles.
+    bool CopyFrom(CBandedImage* source);
+
     // Sets every pixel, through the view, to the colour. 101 when the colour
     // cannot be expressed in the view format. The float views are left as
     // they are.

@@ -54,9 +54,22 @@ class CImageOp
     // The operation itself; answers a result code (0 success).
     virtual int32_t Execute(CImageOpParams& params) = 0;
 
-    // Execute, as a result that the caller must read. Masked runs (a mask
-    // image in the parameters) are not offered yet and answer 101.
+    // RunMasked when the parameters carry a mask image, else Execute; the
+    // code comes back as a result that the caller must read.
     CCoreResult Run(CImageOpParams& params);
+    // Execute, then keeps its result only through the mask: inside the mask
+    // area the pixels from before the operation (the source's, or the
+    // destination's when there is no source) are overlaid with the result,
+    // whose alpha the mask scales; with keepAlpha the earlier alpha stays.
+    // The mask image's pixel (0, 0) lies at the area's top-left corner; the
+    // area must lie inside the destination (and the base image). Outside
+    // the area the destination keeps what Execute wrote. The overlay works
+    // in the straight-alpha format of the destination's view depth, so
+    // premultiplied destinations keep valid colours. Answers 101 for an
+    // empty area, a missing mask or destination, the operation's own code,
+    // or 102 without memory for the row buffers; a temporary image that
+    // cannot be created raises.
+    int32_t RunMasked(CImageOpParams& params);
     // Execute over whole images: all three rectangles (0, 0, destination
     // width, destination height), no mask, scale 1.0. 101 without a
     // destination.

@@ -65,9 +65,13 @@ template <int DestBits, int SourceBits> constexpr uint32_t Depth(uint32_t v)
     const BYTE* s = rows->source.pixels;                                                                     \
     for (int i = 0; i < rows->dest.count; ++i, d += Layout<D>::bytes, s += Layout<S>::bytes)
 
+} // namespace
+
 // ---- K, copy ----------------------------------------------------------------
 
-template <int F> void CopyKernel(const CRowOpDef*, CRowDesc* rows)
+// The same-format copy: the row's bytes, or its bits for 1- and 4-bit rows
+// (which may start inside a byte).
+template <int F> void SameFormatCopyKernel(const CRowOpDef*, CRowDesc* rows)
 {
     const int n = rows->dest.count;
     if (n <= 0)
@@ -81,6 +85,23 @@ template <int F> void CopyKernel(const CRowOpDef*, CRowDesc* rows)
         std::memmove(rows->dest.pixels, rows->source.pixels, size_t(n) * Layout<F>::bytes);
 }
 
+template void SameFormatCopyKernel<PixelFormat::Index1>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Index4>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Index8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::IndexAlpha8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Gray8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::GrayAlpha8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Rgb8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Rgba8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::PRgba8>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Gray16>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::GrayAlpha16>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Rgb16>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::Rgba16>(const CRowOpDef*, CRowDesc*);
+template void SameFormatCopyKernel<PixelFormat::PRgba16>(const CRowOpDef*, CRowDesc*);
+
+namespace
+{
 // ---- D, E, N, W: drop or add alpha, narrow or widen ----------------------------
 
 // Sample k of the destination is sample k of the source in the destination's
@@ -365,7 +386,7 @@ using namespace KernelFormats;
 
 #define K(D)                                                                                                 \
     {                                                                                                        \
-        D, D, 0, 0, &CopyKernel<D>                                                                           \
+        D, D, 0, 0, &SameFormatCopyKernel<D>                                                                 \
     }
 #define MAP(D, S)                                                                                            \
     {                                                                                                        \

@@ -23,6 +23,11 @@ const CKernelEntry* ChannelGetKernelTable();
 const CKernelEntry* ChannelSetKernelTable();
 const CKernelEntry* RowFillKernelTable();
 
+// The same-format copy of the RowCopy table for a format F from 1 to 14: the
+// row's bytes as they are, or its bits for 1- and 4-bit rows (placed by the
+// spans' x). Other tables that copy rows of equal formats list these.
+template <int F> void SameFormatCopyKernel(const CRowOpDef* definition, CRowDesc* rows);
+
 // Multiplies one sample per destination pixel (its alpha, or its first
 // sample without alpha) by the matching sample of the mask row (the source
 // span), scaled by the CRowOpDefRowMask's opacity and optionally inverted.

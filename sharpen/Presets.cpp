@@ -1,9 +1,13 @@
 #include "Presets.h"
 
+#include "AfxGlobals.h"
+#include "SavePresetDlg.h"
+#include "StdControls.h"
 #include "WinDirectory.h"
 #include "WinPath.h"
 #include "WinShell.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -187,6 +191,56 @@ int CCurrentPreset::WritePreset(const std::string& fileName, const CParameterSet
     m_Path = path;
     m_Name = fileName;
     return 0;
+}
+
+int CCurrentPreset::SaveAs(const CParameterSet& set)
+{
+    CSavePresetDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return -1;
+    return WritePreset(dialog.m_Name.Str(), set);
+}
+
+int CCurrentPreset::Delete(bool allowUndo)
+{
+    if (m_Path.empty())
+        return 0;
+    // The shell takes a list of names ending with an empty one.
+    const std::string names = m_Path + '\0';
+    SHFILEOPSTRUCTA operation{};
+    // The plug-in's thread has no main window of its own (the host's windows
+    // are not the class library's), so the shell's questions have no owner.
+    operation.hwnd = nullptr;
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = names.c_str();
+    operation.fFlags = static_cast<FILEOP_FLAGS>(FOF_SILENT | (allowUndo ? FOF_ALLOWUNDO : 0));
+    if (SHFileOperationA(&operation) != 0)
+    {
+        AfxMessageBox("Can't delete preset", MB_OK);
+        return 0;
+    }
+    if (operation.fAnyOperationsAborted)
+        return 0;
+    m_Name.clear();
+    m_Path.clear();
+    return 1;
+}
+
+void CCurrentPreset::ListPresets(CComboBox& comboBox) const
+{
+    std::string folder = GetPresetFolder();
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    comboBox.ResetContent();
+    comboBox.AddString("Default");
+    for (const std::string& name : ListPresetNames(folder))
+        comboBox.AddString(name.c_str());
+    if (m_Name.empty())
+        return;
+    const std::string entry = m_Name.substr(0, m_Name.size() - std::min(m_Name.size(), kSuffixLength));
+    const int index = comboBox.FindStringExact(-1, entry.c_str());
+    if (index != CB_ERR)
+        comboBox.SetCurSel(index);
 }
 
 CCurrentPreset& GetCurrentPreset()

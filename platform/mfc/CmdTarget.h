@@ -92,58 +92,65 @@ class CCmdTarget : public CObject
     virtual const AFX_MSGMAP* GetMessageMap() const;
 };
 
-#define DECLARE_MESSAGE_MAP()                                                                                      \
-  protected:                                                                                                       \
-    static const AFX_MSGMAP* GetThisMessageMap();                                                                  \
+#define DECLARE_MESSAGE_MAP()                                                                                \
+  protected:                                                                                                 \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                            \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const                                                              \
-    {                                                                                                              \
-        return GetThisMessageMap();                                                                                \
-    }                                                                                                              \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                \
-    {                                                                                                              \
-        typedef theClass ThisClass;                                                                                \
-        typedef baseClass TheBaseClass;                                                                            \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                               \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                                        \
+    {                                                                                                        \
+        return GetThisMessageMap();                                                                          \
+    }                                                                                                        \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                          \
+    {                                                                                                        \
+        typedef theClass ThisClass;                                                                          \
+        typedef baseClass TheBaseClass;                                                                      \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                                                          \
-    {0, 0, 0, 0, nullptr}                                                                                          \
-    }                                                                                                              \
-    ;                                                                                                              \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                  \
-    return &messageMap;                                                                                            \
+#define END_MESSAGE_MAP()                                                                                    \
+    {                                                                                                        \
+        0, 0, 0, 0, nullptr                                                                                  \
+    }                                                                                                        \
+    }                                                                                                        \
+    ;                                                                                                        \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};            \
+    return &messageMap;                                                                                      \
     }
 
 // An entry whose thunk runs `body` with `self` (the object as ThisClass) and
 // `args` (AFX_MSGARGS&) in scope and answers TRUE.
-#define AFX_MSG_ENTRY(message, code, id, lastId, body)                                                             \
-    {static_cast<UINT>(message), static_cast<UINT>(static_cast<WORD>(code)), static_cast<UINT>(id),                \
-     static_cast<UINT>(lastId), [](CCmdTarget* target, AFX_MSGARGS& args) -> BOOL {                                 \
-         ThisClass* self = static_cast<ThisClass*>(target);                                                         \
-         (void)self;                                                                                                \
-         (void)args;                                                                                                \
-         body;                                                                                                      \
-         return TRUE;                                                                                               \
+#define AFX_MSG_ENTRY(message, code, id, lastId, body)                                                       \
+    {static_cast<UINT>(message), static_cast<UINT>(static_cast<WORD>(code)), static_cast<UINT>(id),          \
+     static_cast<UINT>(lastId),                                                                              \
+     [](CCmdTarget* target, AFX_MSGARGS& args) -> BOOL                                                       \
+     {                                                                                                       \
+         ThisClass* self = static_cast<ThisClass*>(target);                                                  \
+         (void)self;                                                                                         \
+         (void)args;                                                                                         \
+         body;                                                                                               \
+         return TRUE;                                                                                        \
      }},
 // The same for a thunk that answers what `expr` answers.
-#define AFX_MSG_ENTRY_EX(message, code, id, lastId, expr)                                                          \
-    {static_cast<UINT>(message), static_cast<UINT>(static_cast<WORD>(code)), static_cast<UINT>(id),                \
-     static_cast<UINT>(lastId), [](CCmdTarget* target, AFX_MSGARGS& args) -> BOOL {                                 \
-         ThisClass* self = static_cast<ThisClass*>(target);                                                         \
-         (void)args;                                                                                                \
-         return (expr) ? TRUE : FALSE;                                                                              \
+#define AFX_MSG_ENTRY_EX(message, code, id, lastId, expr)                                                    \
+    {static_cast<UINT>(message), static_cast<UINT>(static_cast<WORD>(code)), static_cast<UINT>(id),          \
+     static_cast<UINT>(lastId),                                                                              \
+     [](CCmdTarget* target, AFX_MSGARGS& args) -> BOOL                                                       \
+     {                                                                                                       \
+         ThisClass* self = static_cast<ThisClass*>(target);                                                  \
+         (void)args;                                                                                         \
+         return (expr) ? TRUE : FALSE;                                                                       \
      }},
 
 // Commands and control notifications. Handlers: void f(); the _RANGE forms
 // void f(UINT id); the _EX forms BOOL f(UINT id).
 #define ON_COMMAND(id, memberFxn) AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, self->memberFxn())
-#define ON_COMMAND_EX(id, memberFxn) AFX_MSG_ENTRY_EX(WM_COMMAND, CN_COMMAND, id, id, self->memberFxn(args.nID))
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                                    \
+#define ON_COMMAND_EX(id, memberFxn)                                                                         \
+    AFX_MSG_ENTRY_EX(WM_COMMAND, CN_COMMAND, id, id, self->memberFxn(args.nID))
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                              \
     AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, self->memberFxn(args.nID))
 #define ON_CONTROL(code, id, memberFxn) AFX_MSG_ENTRY(WM_COMMAND, code, id, id, self->memberFxn())
-#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                                              \
+#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                                        \
     AFX_MSG_ENTRY(WM_COMMAND, code, id, idLast, self->memberFxn(args.nID))
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
@@ -158,22 +165,24 @@ class CCmdTarget : public CObject
 // Notifications (WM_NOTIFY). Handlers: void f(NMHDR*, LRESULT*); the _RANGE
 // form void f(UINT id, NMHDR*, LRESULT*); the _EX_RANGE form BOOL f(UINT id,
 // NMHDR*, LRESULT*).
-#define AFX_NOTIFY_ARGS                                                                                            \
+#define AFX_NOTIFY_ARGS                                                                                      \
     static_cast<AFX_NOTIFY*>(args.pExtra)->pNMHDR, static_cast<AFX_NOTIFY*>(args.pExtra)->pResult
-#define ON_NOTIFY(code, id, memberFxn) AFX_MSG_ENTRY(WM_NOTIFY, code, id, id, self->memberFxn(AFX_NOTIFY_ARGS))
-#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                               \
+#define ON_NOTIFY(code, id, memberFxn)                                                                       \
+    AFX_MSG_ENTRY(WM_NOTIFY, code, id, id, self->memberFxn(AFX_NOTIFY_ARGS))
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                         \
     AFX_MSG_ENTRY(WM_NOTIFY, code, id, idLast, self->memberFxn(args.nID, AFX_NOTIFY_ARGS))
-#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                                            \
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                                      \
     AFX_MSG_ENTRY_EX(WM_NOTIFY, code, id, idLast, self->memberFxn(args.nID, AFX_NOTIFY_ARGS))
 
 // Notifications reflected to the control that sent them. Handlers: void f()
 // (BOOL f() for the _EX form); void f(NMHDR*, LRESULT*) for WM_NOTIFY.
-#define ON_CONTROL_REFLECT(code, memberFxn) AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, self->memberFxn())
-#define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                                     \
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                                  \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, self->memberFxn())
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                               \
     AFX_MSG_ENTRY_EX(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, self->memberFxn())
-#define ON_NOTIFY_REFLECT(code, memberFxn)                                                                         \
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                                   \
     AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0, self->memberFxn(AFX_NOTIFY_ARGS))
 
 // Any message. Handler: LRESULT f(WPARAM, LPARAM).
-#define ON_MESSAGE(message, memberFxn)                                                                             \
+#define ON_MESSAGE(message, memberFxn)                                                                       \
     AFX_MSG_ENTRY(message, 0, 0, 0, args.result = self->memberFxn(args.wParam, args.lParam))

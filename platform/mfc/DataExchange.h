@@ -20,7 +20,9 @@ class CDataExchangeFailure
 class CDataExchange
 {
   public:
-    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
+    {
+    }
 
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;

@@ -44,11 +44,12 @@ BOOL CDialog::CreateDialogWindow(HWND parent)
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     AfxHookWindowCreate(this);
-    HWND hwnd = m_template ? platform::CreateDialogFromTemplate(AfxGetResourceHandle(), *m_template, parent,
-                                                                 AfxDlgProc, 0)
-                           : (m_lpszTemplateName ? CreateDialogParamA(AfxGetResourceHandle(), m_lpszTemplateName,
-                                                                      parent, AfxDlgProc, 0)
-                                                 : nullptr);
+    HWND hwnd =
+        m_template
+            ? platform::CreateDialogFromTemplate(AfxGetResourceHandle(), *m_template, parent, AfxDlgProc, 0)
+            : (m_lpszTemplateName
+                   ? CreateDialogParamA(AfxGetResourceHandle(), m_lpszTemplateName, parent, AfxDlgProc, 0)
+                   : nullptr);
     AfxUnhookWindowCreate();
     if (!hwnd)
     {
@@ -107,7 +108,8 @@ INT_PTR CDialog::DoModal()
         if (m_nFlags & WF_CONTINUEMODAL)
             RunModalLoop(MLF_SHOWONIDLE);
         if (m_hWnd)
-            SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+            SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
     if (enableOwner)
         ::EnableWindow(owner, TRUE);

@@ -171,7 +171,8 @@ void CListBox::ResetContent()
 
 int CListBox::GetText(int index, LPSTR buffer) const
 {
-    return static_cast<int>(SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
 void CListBox::GetText(int index, CString& text) const
@@ -206,7 +207,8 @@ DWORD_PTR CListBox::GetItemData(int index) const
 
 int CListBox::SetItemData(int index, DWORD_PTR data)
 {
-    return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+    return static_cast<int>(
+        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
 }
 
 int CListBox::GetTopIndex() const
@@ -271,7 +273,8 @@ void CComboBox::ResetContent()
 
 int CComboBox::GetLBText(int index, LPSTR buffer) const
 {
-    return static_cast<int>(SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
 void CComboBox::GetLBText(int index, CString& text) const
@@ -306,7 +309,8 @@ DWORD_PTR CComboBox::GetItemData(int index) const
 
 int CComboBox::SetItemData(int index, DWORD_PTR data)
 {
-    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+    return static_cast<int>(
+        SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
 }
 
 int CComboBox::GetItemHeight(int index) const

@@ -1,5 +1,7 @@
 #include "WinApp.h"
 
+#include "AfxGlobals.h"
+
 namespace
 {
 CWinApp*& CurrentApp()
@@ -14,12 +16,15 @@ CWinApp::CWinApp(LPCSTR appName)
     if (appName)
         m_pszAppName = appName;
     CurrentApp() = this;
+    AfxGetModuleState()->m_lpszCurrentAppName = m_pszAppName.empty() ? nullptr : m_pszAppName.c_str();
 }
 
 CWinApp::~CWinApp()
 {
-    if (CurrentApp() == this)
-        CurrentApp() = nullptr;
+    if (CurrentApp() != this)
+        return;
+    CurrentApp() = nullptr;
+    AfxGetModuleState()->m_lpszCurrentAppName = nullptr;
 }
 
 BOOL CWinApp::InitInstance()

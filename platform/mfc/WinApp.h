@@ -14,7 +14,8 @@
 class CWinApp
 {
   public:
-    // Becomes the module's application (AfxGetApp) until it is destroyed.
+    // Becomes the module's application (AfxGetApp) until it is destroyed;
+    // its name captions the class library's message boxes.
     explicit CWinApp(LPCSTR appName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
@@ -30,7 +31,7 @@ class CWinApp
     // application's name.
     void SetRegistryKey(LPCSTR key);
 
-    // The application's name (the module name when none was given).
+    // The application's name, fixed at construction.
     std::string m_pszAppName;
     // The module's file name without folder and extension.
     std::string m_pszExeName;

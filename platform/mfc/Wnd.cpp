@@ -39,7 +39,8 @@ const char kAfxWndClass[] = "AfxWnd";
 void RegisterAfxWndClass()
 {
     // The class library's own window class, registered once per process.
-    static const bool registered = [] {
+    static const bool registered = []
+    {
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = kAfxWndClass;
@@ -56,7 +57,8 @@ class CWndInternals
     static void Subclass(CWnd* wnd, HWND hwnd)
     {
         wnd->PreSubclassWindow();
-        auto old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+        auto old = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
         if (old != AfxWndProc)
             wnd->m_pfnSuper = old;
     }
@@ -244,16 +246,16 @@ void CWnd::PostNcDestroy() {}
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, LPVOID param)
 {
-    CREATESTRUCTA cs{param,     AfxGetInstanceHandle(), idOrMenu,   parent,    height, width, y, x,
-                     static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA cs{param, AfxGetInstanceHandle(),   idOrMenu,   parent,    height, width, y,
+                     x,     static_cast<LONG>(style), windowName, className, exStyle};
     if (!PreCreateWindow(cs))
     {
         PostNcDestroy();
         return FALSE;
     }
     AfxHookWindowCreate(this);
-    HWND hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                                cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
+                                cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     AfxUnhookWindowCreate();
     return hwnd != nullptr;
 }
@@ -705,7 +707,8 @@ BOOL Modify(HWND hwnd, int index, DWORD remove, DWORD add, UINT flags)
         return FALSE;
     SetWindowLongA(hwnd, index, static_cast<LONG>(changed));
     if (flags)
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
     return TRUE;
 }
 } // namespace

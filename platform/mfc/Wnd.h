@@ -68,8 +68,8 @@ class CWnd : public CCmdTarget
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                   CWnd* parent, UINT id, LPVOID param = nullptr);
     // A child window (WS_CHILD is added) with a control id.
-    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                        CCreateContext* context = nullptr);
+    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                        UINT id, CCreateContext* context = nullptr);
     virtual BOOL DestroyWindow();
     BOOL SubclassWindow(HWND hwnd);
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
@@ -213,9 +213,10 @@ BOOL AfxUnhookWindowCreate();
 #define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, 0, 0, 0, self->OnClose())
 #define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, self->OnDestroy())
 #define ON_WM_NCDESTROY() AFX_MSG_ENTRY(WM_NCDESTROY, 0, 0, 0, self->OnNcDestroy())
-#define ON_WM_CREATE()                                                                                             \
-    AFX_MSG_ENTRY(WM_CREATE, 0, 0, 0, args.result = self->OnCreate(reinterpret_cast<LPCREATESTRUCTA>(args.lParam)))
-#define AFX_MOUSE_ENTRY(message, memberFxn)                                                                        \
+#define ON_WM_CREATE()                                                                                       \
+    AFX_MSG_ENTRY(WM_CREATE, 0, 0, 0,                                                                        \
+                  args.result = self->OnCreate(reinterpret_cast<LPCREATESTRUCTA>(args.lParam)))
+#define AFX_MOUSE_ENTRY(message, memberFxn)                                                                  \
     AFX_MSG_ENTRY(message, 0, 0, 0, self->memberFxn(static_cast<UINT>(args.wParam), CPoint(args.lParam)))
 #define ON_WM_LBUTTONDOWN() AFX_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
@@ -223,33 +224,36 @@ BOOL AfxUnhookWindowCreate();
 #define ON_WM_RBUTTONDOWN() AFX_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
-#define ON_WM_MOUSEWHEEL()                                                                                         \
-    AFX_MSG_ENTRY(WM_MOUSEWHEEL, 0, 0, 0,                                                                          \
-                  args.result = self->OnMouseWheel(LOWORD(args.wParam), static_cast<short>(HIWORD(args.wParam)),  \
-                                                   CPoint(args.lParam)))
-#define AFX_KEY_ENTRY(message, memberFxn)                                                                          \
-    AFX_MSG_ENTRY(message, 0, 0, 0,                                                                                \
+#define ON_WM_MOUSEWHEEL()                                                                                   \
+    AFX_MSG_ENTRY(WM_MOUSEWHEEL, 0, 0, 0,                                                                    \
+                  args.result = self->OnMouseWheel(                                                          \
+                      LOWORD(args.wParam), static_cast<short>(HIWORD(args.wParam)), CPoint(args.lParam)))
+#define AFX_KEY_ENTRY(message, memberFxn)                                                                    \
+    AFX_MSG_ENTRY(message, 0, 0, 0,                                                                          \
                   self->memberFxn(static_cast<UINT>(args.wParam), LOWORD(args.lParam), HIWORD(args.lParam)))
 #define ON_WM_KEYDOWN() AFX_KEY_ENTRY(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_KEYUP() AFX_KEY_ENTRY(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() AFX_KEY_ENTRY(WM_CHAR, OnChar)
-#define ON_WM_SETFOCUS()                                                                                           \
-    AFX_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0, self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam))))
-#define ON_WM_KILLFOCUS()                                                                                          \
-    AFX_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0, self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam))))
-#define ON_WM_SIZE()                                                                                               \
-    AFX_MSG_ENTRY(WM_SIZE, 0, 0, 0,                                                                                \
-                  self->OnSize(static_cast<UINT>(args.wParam), GET_X_LPARAM(args.lParam), GET_Y_LPARAM(args.lParam)))
-#define ON_WM_MOVE()                                                                                               \
+#define ON_WM_SETFOCUS()                                                                                     \
+    AFX_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0,                                                                      \
+                  self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam))))
+#define ON_WM_KILLFOCUS()                                                                                    \
+    AFX_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0,                                                                     \
+                  self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam))))
+#define ON_WM_SIZE()                                                                                         \
+    AFX_MSG_ENTRY(                                                                                           \
+        WM_SIZE, 0, 0, 0,                                                                                    \
+        self->OnSize(static_cast<UINT>(args.wParam), GET_X_LPARAM(args.lParam), GET_Y_LPARAM(args.lParam)))
+#define ON_WM_MOVE()                                                                                         \
     AFX_MSG_ENTRY(WM_MOVE, 0, 0, 0, self->OnMove(GET_X_LPARAM(args.lParam), GET_Y_LPARAM(args.lParam)))
 #define ON_WM_ENABLE() AFX_MSG_ENTRY(WM_ENABLE, 0, 0, 0, self->OnEnable(static_cast<BOOL>(args.wParam)))
-#define ON_WM_SHOWWINDOW()                                                                                         \
-    AFX_MSG_ENTRY(WM_SHOWWINDOW, 0, 0, 0,                                                                          \
+#define ON_WM_SHOWWINDOW()                                                                                   \
+    AFX_MSG_ENTRY(WM_SHOWWINDOW, 0, 0, 0,                                                                    \
                   self->OnShowWindow(static_cast<BOOL>(args.wParam), static_cast<UINT>(args.lParam)))
 #define ON_WM_CANCELMODE() AFX_MSG_ENTRY(WM_CANCELMODE, 0, 0, 0, self->OnCancelMode())
-#define ON_WM_CAPTURECHANGED()                                                                                     \
-    AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0,                                                                      \
+#define ON_WM_CAPTURECHANGED()                                                                               \
+    AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0,                                                                \
                   self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(args.lParam))))
 #define ON_WM_GETDLGCODE() AFX_MSG_ENTRY(WM_GETDLGCODE, 0, 0, 0, args.result = self->OnGetDlgCode())
-#define ON_WM_QUERYENDSESSION()                                                                                    \
+#define ON_WM_QUERYENDSESSION()                                                                              \
     AFX_MSG_ENTRY(WM_QUERYENDSESSION, 0, 0, 0, args.result = self->OnQueryEndSession())

@@ -78,7 +78,8 @@ void PostPressRelease(HWND hwnd, POINT pt)
 void WriteDialogTexts(HWND dialog)
 {
     std::string out = "[" + WindowText(dialog) + "]\n";
-    std::function<void(HWND)> walk = [&](HWND parent) {
+    std::function<void(HWND)> walk = [&](HWND parent)
+    {
         for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         {
             std::string kind = ClassOf(child);
@@ -193,7 +194,8 @@ int CModalSession::Selection(int id) const
     HWND item = Item(id);
     if (!item)
         return -1;
-    return static_cast<int>(SendMessageA(item, ClassOf(item) == "combobox" ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    return static_cast<int>(
+        SendMessageA(item, ClassOf(item) == "combobox" ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
 bool CModalSession::PostClick(int id)
@@ -241,33 +243,22 @@ bool CModalSession::PostChoose(int id, int index)
     return true;
 }
 
-HWND CModalSession::KeyTarget() const
-{
-    HWND dialog = Dialog();
-    HWND focus = GetFocus();
-    if (focus && (focus == dialog || IsChild(dialog, focus)) && ws::IsReachable(focus))
-        return focus;
-    return ws::IsReachable(dialog) ? dialog : nullptr;
-}
-
 bool CModalSession::PostText(const std::string& text)
 {
     std::u32string characters;
-    HWND target = KeyTarget();
-    if (!target || !DecodeUtf8(text, characters))
+    if (!ws::IsReachable(Dialog()) || !DecodeUtf8(text, characters))
         return false;
     for (char32_t c : characters)
-        PostMessageA(target, WM_CHAR, static_cast<WPARAM>(c), 1);
+        PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(c), 1);
     return true;
 }
 
 bool CModalSession::PostKey(UINT virtualKey)
 {
-    HWND target = KeyTarget();
-    if (!target)
+    if (!ws::IsReachable(Dialog()))
         return false;
-    PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
-    PostMessageA(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    PostKeyboardInput(WM_KEYDOWN, virtualKey, 1);
+    PostKeyboardInput(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
     return true;
 }
 

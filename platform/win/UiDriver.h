@@ -81,17 +81,17 @@ class CModalSession
     // on the row (after scrolling it into view), or on the combo box to open
     // its list and then on the item.
     bool PostChoose(int id, int index);
-    // One WM_CHAR per character (its Unicode code point) to the focus.
+    // Keyboard input goes, as from a keyboard, to the window that has the
+    // focus when the loop takes it (so a click that moves the focus and the
+    // typing after it may be posted together).
+    // One WM_CHAR per character (its Unicode code point).
     bool PostText(const std::string& text);
-    // A key pressed and released (WM_KEYDOWN, WM_KEYUP) at the focus, or at
-    // the dialog when nothing inside it has the focus.
+    // A key pressed and released (WM_KEYDOWN, WM_KEYUP).
     bool PostKey(UINT virtualKey);
     // The close box (WM_CLOSE to the dialog).
     bool PostClose();
 
   private:
-    HWND KeyTarget() const;
-
     IModalLoop& m_loop;
     std::function<void(double)> m_advance;
 };

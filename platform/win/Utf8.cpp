@@ -87,4 +87,44 @@ void AppendUtf8(std::string& out, char32_t c)
         break;
     }
 }
+
+std::string Utf8FromWide(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text)
+        AppendUtf8(out, IsScalarValue(c) ? c : U'\uFFFD');
+    return out;
+}
+
+std::string Utf8FromWide(const wchar_t* text)
+{
+    std::u32string units;
+    for (const wchar_t* c = text; c && *c; ++c)
+        units.push_back(static_cast<char32_t>(*c));
+    return Utf8FromWide(units);
+}
+
+std::u32string WideFromUtf8(std::string_view text)
+{
+    std::u32string out, one;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        // The longest well-formed character at i, else one replaced byte.
+        size_t n = 4;
+        while (n > 0 && (i + n > text.size() || !DecodeUtf8(text.substr(i, n), one) || one.size() != 1))
+            --n;
+        if (n == 0)
+        {
+            out.push_back(U'\uFFFD');
+            ++i;
+        }
+        else
+        {
+            out.push_back(one[0]);
+            i += n;
+        }
+    }
+    return out;
+}
 } // namespace platform

@@ -33,11 +33,20 @@ bool InClient(HWND hwnd, POINT pt)
     return PtInRect(&client, pt) != FALSE;
 }
 
-LRESULT FontMessage(const WindowPtr& window, UINT message, WPARAM wParam)
+// What every control does with the messages it leaves: it keeps the font it
+// is given, and the rest goes to the default procedure.
+LRESULT ControlDefault(const WindowPtr& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_SETFONT)
+    switch (message)
+    {
+    case WM_SETFONT:
         window->font = reinterpret_cast<HFONT>(wParam);
-    return message == WM_GETFONT ? reinterpret_cast<LRESULT>(window->font) : 0;
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(window->font);
+    default:
+        return DefWindowProcA(window->hwnd, message, wParam, lParam);
+    }
 }
 
 // ----- Static -----
@@ -56,11 +65,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return FontMessage(window, message, wParam);
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return ControlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -263,11 +269,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
         }
         return 0;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return FontMessage(window, message, wParam);
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return ControlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -346,7 +349,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                     : 0);
     case EM_GETSEL:
     {
-        DWORD start = static_cast<DWORD>(model.SelectionStart()), end = static_cast<DWORD>(model.SelectionEnd());
+        DWORD start = static_cast<DWORD>(model.SelectionStart()),
+              end = static_cast<DWORD>(model.SelectionEnd());
         if (wParam)
             *reinterpret_cast<DWORD*>(wParam) = start;
         if (lParam)
@@ -384,11 +388,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case EM_SCROLLCARET:
         return TRUE;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return FontMessage(window, message, wParam);
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return ControlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -556,11 +557,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return FontMessage(window, message, wParam);
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return ControlDefault(window, message, wParam, lParam);
     }
 }
 
@@ -688,11 +686,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return FontMessage(window, message, wParam);
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return ControlDefault(window, message, wParam, lParam);
     }
 }
 } // namespace

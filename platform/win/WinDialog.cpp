@@ -119,8 +119,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const CDlgTemplate& dlg, HWND 
     else if (parent && !(style & WS_CHILD))
         ClientToScreen(parent, &at);
 
-    HWND hwnd = CreateWindowExA(exStyle, className.c_str(), dlg.caption.c_str(), style & ~static_cast<DWORD>(WS_VISIBLE),
-                                at.x, at.y, width, height, parent, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowExA(exStyle, className.c_str(), dlg.caption.c_str(),
+                                style & ~static_cast<DWORD>(WS_VISIBLE), at.x, at.y, width, height, parent,
+                                nullptr, instance, nullptr);
     if (!hwnd)
         return nullptr;
     SetWindowLongPtrA(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
@@ -186,7 +187,8 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         HWND cancel = GetDlgItem(hwnd, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))
-            PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+            PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(cancel));
         return 0;
     }
     case DM_GETDEFID:
@@ -272,7 +274,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
             int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
             HWND button = GetDlgItem(dialog, id);
             if (!button || IsWindowEnabled(button))
-                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(button));
             return TRUE;
         }
         case VK_ESCAPE:
@@ -281,7 +284,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
                 break;
             HWND cancel = GetDlgItem(dialog, IDCANCEL);
             if (!cancel || IsWindowEnabled(cancel))
-                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(cancel));
             return TRUE;
         }
         }
@@ -334,6 +338,12 @@ BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text)
 {
     HWND item = GetDlgItem(dialog, id);
     return item ? SetWindowTextA(item, text) : FALSE;
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? SetWindowTextW(item, text) : FALSE;
 }
 
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)

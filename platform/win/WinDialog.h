@@ -54,6 +54,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int count);
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);

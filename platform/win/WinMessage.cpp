@@ -48,6 +48,17 @@ bool TakePosted(CThreadQueue& queue, LPMSG msg, HWND filter, UINT filterMin, UIN
     std::lock_guard<std::mutex> lock(queue.mutex);
     for (auto it = queue.posted.begin(); it != queue.posted.end();)
     {
+        // Keyboard input goes where the focus is when the queue reaches it.
+        if (it->hwnd == kFocusWindow)
+        {
+            HWND target = queue.focus && FindAnyThread(queue.focus) ? queue.focus : queue.active;
+            it->hwnd = target && FindAnyThread(target) ? target : nullptr;
+            if (!it->hwnd)
+            {
+                it = queue.posted.erase(it);
+                continue;
+            }
+        }
         if (it->hwnd && !FindAnyThread(it->hwnd))
         {
             it = queue.posted.erase(it); // its window is gone
@@ -83,7 +94,8 @@ bool TakeTimer(CThreadQueue& queue, LPMSG msg, HWND filter, UINT filterMin, UINT
             first = &timer;
     if (!first)
         return false;
-    *msg = MSG{first->hwnd, WM_TIMER, first->id, reinterpret_cast<LPARAM>(first->proc), MessageTime(), POINT{}};
+    *msg =
+        MSG{first->hwnd, WM_TIMER, first->id, reinterpret_cast<LPARAM>(first->proc), MessageTime(), POINT{}};
     if (remove)
         first->due += first->period * ((now - first->due) / first->period + 1);
     return true;
@@ -157,6 +169,19 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+namespace platform
+{
+void PostKeyboardInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::shared_ptr<CThreadQueue>& queue = CurrentQueue();
+    {
+        std::lock_guard<std::mutex> lock(queue->mutex);
+        queue->posted.push_back(MSG{kFocusWindow, message, wParam, lParam, MessageTime(), POINT{}});
+    }
+    queue->arrived.notify_all();
+}
+} // namespace platform
+
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
     if (!msg)
@@ -185,18 +210,17 @@ BOOL WaitMessage()
 
 LRESULT DispatchMessageA(const MSG* msg)
 {
-    if (!msg || !msg->hwnd)
+    if (!msg)
         return 0;
-    WindowPtr window = Find(msg->hwnd);
-    if (!window)
-        return 0;
+    // A timer with a procedure of its own runs it, window or not.
     if (msg->message == WM_TIMER && msg->lParam)
     {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
-    return CallProc(window, msg->message, msg->wParam, msg->lParam);
+    WindowPtr window = msg->hwnd ? Find(msg->hwnd) : nullptr;
+    return window ? CallProc(window, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
 BOOL TranslateMessage(const MSG* msg)

@@ -37,5 +37,14 @@ void PostQuitMessage(int exitCode);
 // Starts or restarts a timer of a window (period in milliseconds, at least
 // USER_TIMER_MINIMUM); answers its id. Without a window the id is chosen
 // anew unless it names a running timer of the thread's own.
+namespace platform
+{
+// Queues keyboard input on the calling thread, as a keyboard delivers it:
+// the message goes to the window that has the focus when the queue reaches
+// it (the thread's active window when none has), or is dropped when there
+// is none.
+void PostKeyboardInput(UINT message, WPARAM wParam, LPARAM lParam);
+} // namespace platform
+
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

@@ -1,6 +1,7 @@
 #include "WinMessageBox.h"
 
 #include "UiDriver.h"
+#include "Utf8.h"
 
 #include <cstdio>
 #include <string>
@@ -55,4 +56,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     return platform::MessageBoxDefaultAnswer(type);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    std::string shownText = platform::Utf8FromWide(text);
+    std::string shownCaption = platform::Utf8FromWide(caption);
+    return MessageBoxA(owner, shownText.c_str(), caption ? shownCaption.c_str() : nullptr, type);
 }

@@ -19,6 +19,8 @@
 // The answer (IDOK, IDYES, ...), or 0 with ERROR_INVALID_MSGBOX_STYLE for a
 // button type that does not exist.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The same with wide texts (shown and recorded as UTF-8).
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 namespace platform
 {

@@ -3,10 +3,10 @@
 #include "PlatformRoot.h"
 #include "WinError.h"
 #include "WinFile.h"
+#include "WinMessageBox.h"
 #include "WinPath.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,20 +26,27 @@ std::vector<std::string> SplitNameList(LPCSTR list)
 }
 
 // The shell's question before deleting: true when the user answers Yes.
-// (Until the window system is here: told on standard error, answered as the
-// default button Yes would be.)
-bool ConfirmShellDelete(HWND /*owner*/, const std::vector<std::string>& names, bool toBin)
+bool ConfirmShellDelete(HWND owner, const std::vector<std::string>& names, bool toBin)
 {
-    std::fprintf(stderr, "%s: %s\n", names.size() == 1 ? "Delete File" : "Delete Multiple Items",
-                 toBin ? "Are you sure you want to move this to the Recycle Bin?"
-                       : "Are you sure you want to permanently delete this?");
-    return true;
+    std::string text;
+    if (names.size() == 1)
+        text = "Do you want to " + std::string(toBin ? "move '" : "permanently delete '") + names[0] + "'" +
+               (toBin ? " to the Recycle Bin?" : "?");
+    else
+        text = "Do you want to " + std::string(toBin ? "move these " : "permanently delete these ") +
+               std::to_string(names.size()) + " items" + (toBin ? " to the Recycle Bin?" : "?");
+    const char* caption = names.size() == 1 ? "Delete File" : "Delete Multiple Items";
+    return MessageBoxA(owner, text.c_str(), caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-void ShowShellDeleteError(HWND /*owner*/, const std::string& name, DWORD error)
+void ShowShellDeleteError(HWND owner, const std::string& name, DWORD error)
 {
-    std::fprintf(stderr, "Error Deleting File: Cannot delete %s (error %lu).\n", name.c_str(),
-                 static_cast<unsigned long>(error));
+    const std::string text =
+        "Cannot delete '" + name + "': " +
+        (error == ERROR_FILE_NOT_FOUND  ? std::string("the file cannot be found.")
+         : error == ERROR_ACCESS_DENIED ? std::string("access is denied.")
+                                        : "error " + std::to_string(static_cast<unsigned long>(error)) + ".");
+    MessageBoxA(owner, text.c_str(), "Error Deleting File", MB_OK | MB_ICONERROR);
 }
 
 bool Exists(const std::string& posixPath)

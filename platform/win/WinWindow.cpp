@@ -1,5 +1,6 @@
 #include "WinWindow.h"
 
+#include "Utf8.h"
 #include "WindowSystem.h"
 
 #include <algorithm>
@@ -236,18 +237,18 @@ void DropFocusWithin(const WindowPtr& window)
         ReleaseCapture();
 }
 
-void SendMoveAndSize(const WindowPtr& window, bool moved, bool sized)
+void SendSizeAndMove(const WindowPtr& window, bool sized, bool moved)
 {
+    if (sized)
+    {
+        SIZE size = ClientSize(*window);
+        CallProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
+    }
     if (moved)
     {
         RECT insets = Insets(*window);
         CallProc(window, WM_MOVE, 0,
                  MAKELPARAM(window->rect.left + insets.left, window->rect.top + insets.top));
-    }
-    if (sized)
-    {
-        SIZE size = ClientSize(*window);
-        CallProc(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
     }
 }
 
@@ -265,13 +266,14 @@ void Unlink(const WindowPtr& window)
     }
     CThreadQueue& queue = *window->queue;
     auto& timers = queue.timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [&](const CTimer& t) { return t.hwnd == window->hwnd; }),
-                 timers.end());
+    timers.erase(
+        std::remove_if(timers.begin(), timers.end(), [&](const CTimer& t) { return t.hwnd == window->hwnd; }),
+        timers.end());
     std::lock_guard<std::mutex> lock(queue.mutex);
     auto& posted = queue.posted;
-    posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const MSG& m) { return m.hwnd == window->hwnd; }),
-                 posted.end());
+    posted.erase(
+        std::remove_if(posted.begin(), posted.end(), [&](const MSG& m) { return m.hwnd == window->hwnd; }),
+        posted.end());
 }
 } // namespace
 } // namespace platform::ws
@@ -432,12 +434,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (!IsWindow(hwnd))
-        return nullptr;
-    SendMoveAndSize(window, true, true);
     if (window->style & WS_VISIBLE)
         CallProc(window, WM_SHOWWINDOW, TRUE, 0);
-    return hwnd;
+    if (!IsWindow(hwnd))
+        return nullptr;
+    SendSizeAndMove(window, true, true);
+    return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
 BOOL DestroyWindow(HWND hwnd)
@@ -644,13 +646,47 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int count)
     if (!window || !buffer || count <= 0)
         return 0;
     buffer[0] = '\0';
-    return static_cast<int>(CallProc(window, WM_GETTEXT, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        CallProc(window, WM_GETTEXT, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND hwnd)
 {
     WindowPtr window = Find(hwnd);
     return window ? static_cast<int>(CallProc(window, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+namespace
+{
+std::u32string WideText(HWND hwnd)
+{
+    int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
+    return platform::WideFromUtf8(text);
+}
+} // namespace
+
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)
+{
+    return SetWindowTextA(hwnd, platform::Utf8FromWide(text).c_str());
+}
+
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int count)
+{
+    if (!buffer || count <= 0 || !Find(hwnd))
+        return 0;
+    std::u32string text = WideText(hwnd);
+    size_t n = std::min(text.size(), static_cast<size_t>(count - 1));
+    for (size_t i = 0; i < n; ++i)
+        buffer[i] = static_cast<WCHAR>(text[i]);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+int GetWindowTextLengthW(HWND hwnd)
+{
+    return Find(hwnd) ? static_cast<int>(WideText(hwnd).size()) : 0;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
@@ -843,7 +879,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-    SendMoveAndSize(window, moved, sized);
+    SendSizeAndMove(window, sized, moved);
     return TRUE;
 }
 

@@ -24,8 +24,9 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // Creates a window. With WS_CHILD the menu argument is the control id and the
 // rectangle is in the parent's client coordinates; without it the parent
 // becomes the owner and the rectangle is in screen coordinates. The window
-// gets WM_NCCREATE (FALSE refuses), WM_CREATE (-1 refuses), WM_SIZE and
-// WM_MOVE. Null with the last error set on failure.
+// gets WM_NCCREATE (FALSE refuses), WM_CREATE (-1 refuses), WM_SHOWWINDOW
+// when it is visible, WM_SIZE and WM_MOVE. Null with the last error set on
+// failure.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Destroys the windows it owns, then itself: WM_DESTROY, its children (each
@@ -51,6 +52,10 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value);
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int count);
 int GetWindowTextLengthA(HWND hwnd);
+// The same in wide characters (Utf8.h converts; counts are WCHARs).
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int count);
+int GetWindowTextLengthW(HWND hwnd);
 
 // Answers whether the window was disabled before. Disabling sends
 // WM_CANCELMODE and takes the focus from the window and its children.

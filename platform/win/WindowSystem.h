@@ -48,6 +48,10 @@ struct CTimer
     TIMERPROC proc = nullptr;
 };
 
+// The window of keyboard input that goes to whatever window has the focus
+// when the message is taken (PostKeyboardInput).
+inline HWND const kFocusWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(-2));
+
 // One thread's message queue. The posted list and the quit request are
 // guarded by the mutex; the rest is touched by the owning thread only.
 class CThreadQueue

@@ -81,7 +81,8 @@ TEST(ImageOp, RunReturnsTheOperationsCode)
 
     CRecordingOp op(0);
     EXPECT_TRUE(op.Run(params).Succeeded());
-    // A masked run is refused for now.
+    // A masked run over an empty mask area is refused before the operation
+    // runs.
     CBandedImage mask;
     params.mask = &mask;
     EXPECT_EQ(op.Run(params).GetCode(), CORE_INVALID);

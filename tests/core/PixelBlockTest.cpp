@@ -3,6 +3,7 @@
 #include "BandedImage.h"
 #include "ImagePixelSource.h"
 #include "PixelSource.h"
+#include "TiledTestSource.h"
 
 #include <gtest/gtest.h>
 
@@ -15,69 +16,17 @@
 
 namespace
 {
-// A tiled source over a plain pixel array, with tiles of any size and
-// optionally tiles that give no pixel data. Counts outstanding locks.
-class CGridSource : public VPixelSource
+// The test source filled with a pattern that names each byte's pixel.
+class CGridSource : public CTiledTestSource
 {
   public:
     CGridSource(int width, int height, PixelFormat format, int tileWidth, int tileHeight)
-        : m_width(width), m_height(height), m_format(format), m_tileWidth(tileWidth),
-          m_tileHeight(tileHeight), m_bpp(PixelFormat::BitsPerPixel(format) / 8),
-          m_pixels(size_t(width) * height * m_bpp)
+        : CTiledTestSource(width, height, format, tileWidth, tileHeight)
     {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int k = 0; k < m_bpp; ++k)
-                    m_pixels[(size_t(y) * width + x) * m_bpp + k] = Expected(x, y, k);
+        FillWith(Expected);
     }
     // The byte k of source pixel (x, y).
     static BYTE Expected(int x, int y, int k) { return BYTE(k == 0 ? x : k == 1 ? y : 0x50 + k); }
-    void MakeEmpty(TileKey key) { m_empty.insert({key.x, key.y}); }
-    int Outstanding() const { return m_locks; }
-
-    int32_t GetWidth() const override { return m_width; }
-    int32_t GetHeight() const override { return m_height; }
-    PixelFormat GetPixelFormat() const override { return m_format; }
-    void LockTile(TileKey key, CPixelBlock* block) override
-    {
-        *block = CPixelBlock{};
-        block->format = m_format;
-        if (m_empty.count({key.x, key.y}) != 0)
-            return;
-        RECT r;
-        GetTileRect(key, &r);
-        block->width = r.right - r.left;
-        block->height = r.bottom - r.top;
-        block->stride = m_width * m_bpp;
-        block->data = m_pixels.data() + (size_t(r.top) * m_width + r.left) * m_bpp;
-        ++m_locks;
-    }
-    void UnlockTile(TileKey) override { --m_locks; }
-    int32_t GetPaletteCount() const override { return 0; }
-    const RGBQUAD* GetPalette() const override { return nullptr; }
-    void GetTileOfPoint(POINT p, TileKey* key) const override
-    {
-        *key = TileKey{p.x / m_tileWidth, p.y / m_tileHeight};
-    }
-    void GetTileRange(const RECT& r, TileRange* range) const override
-    {
-        range->first = TileKey{r.left / m_tileWidth, r.top / m_tileHeight};
-        range->end = TileKey{(r.right - 1) / m_tileWidth + 1, (r.bottom - 1) / m_tileHeight + 1};
-    }
-    void GetTileRect(TileKey key, RECT* r) const override
-    {
-        *r = RECT{key.x * m_tileWidth, key.y * m_tileHeight, std::min(m_width, (key.x + 1) * m_tileWidth),
-                  std::min(m_height, (key.y + 1) * m_tileHeight)};
-    }
-
-  private:
-    int m_width, m_height;
-    PixelFormat m_format;
-    int m_tileWidth, m_tileHeight;
-    int m_bpp;
-    std::vector<BYTE> m_pixels;
-    std::set<std::pair<int, int>> m_empty;
-    int m_locks = 0;
 };
 
 constexpr BYTE kUntouched = 0xEE;
@@ -99,33 +48,6 @@ struct TestBlock
     CPixelBlock block;
 };
 
-int FloorMod(int a, int b)
-{
-    return ((a % b) + b) % b;
-}
-
-// The source column or row that the edge mode gives position v of an axis
-// of the given size; -1 for the fill pixel.
-int ReferencePosition(int v, int size, EdgeExtendMode mode)
-{
-    if (v >= 0 && v < size)
-        return v;
-    switch (mode)
-    {
-    case EDGE_WRAP:
-        return FloorMod(v, size);
-    case EDGE_REPLICATE:
-        return std::clamp(v, 0, size - 1);
-    case EDGE_MIRROR:
-    {
-        const int m = FloorMod(v, 2 * size);
-        return m < size ? m : 2 * size - 1 - m;
-    }
-    default:
-        return -1;
-    }
-}
-
 // Checks every pixel of the block: inside the target, the pixel the edge
 // mode names (read through `sourcePixel`, or the fill pixel); outside the
 // target, untouched bytes.
@@ -145,8 +67,8 @@ void ExpectBlock(const TestBlock& t, const RECT& target, int sx, int sy, int wid
                 int expected = kUntouched;
                 if (inTarget)
                 {
-                    const int px = ReferencePosition(sx + x - target.left, width, mode);
-                    const int py = ReferencePosition(sy + y - target.top, height, mode);
+                    const int px = EdgeReferencePosition(sx + x - target.left, width, mode);
+                    const int py = EdgeReferencePosition(sy + y - target.top, height, mode);
                     expected = px < 0 || py < 0 ? fill[k] : sourcePixel(px, py, k);
                 }
                 ASSERT_EQ(got[k], expected) << "mode " << mode << " block pixel (" << x << ", " << y

@@ -2,6 +2,7 @@
 #include "WinError.h"
 #include "WinFile.h"
 #include "WinPath.h"
+#include "UiDriver.h"
 #include "WinShell.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,41 @@ TEST_F(ShellDeleteTest, RefusesWhatItDoesNotOffer)
     op.pFrom = "\0";
     EXPECT_EQ(SHFileOperationA(&op), ERROR_INVALID_PARAMETER);
     EXPECT_TRUE(fs::exists(a));
+}
+
+TEST_F(ShellDeleteTest, TheUserIsAskedFirstUnlessTheCallerSaysNot)
+{
+    platform::CUiDriver driver;
+    const std::string a = MakeFile("a.preset");
+    const std::string b = MakeFile("b.preset");
+    const std::string names = a + '\0' + b;
+
+    SHFILEOPSTRUCTA op;
+    driver.AnswerNextMessageBox(IDNO);
+    EXPECT_EQ(Delete(names, FOF_SILENT, &op), 0);
+    EXPECT_TRUE(op.fAnyOperationsAborted);
+    EXPECT_TRUE(fs::exists(a) && fs::exists(b));
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].type & 0xFu, static_cast<UINT>(MB_YESNO));
+
+    driver.AnswerNextMessageBox(IDYES);
+    EXPECT_EQ(Delete(names, FOF_SILENT, &op), 0);
+    EXPECT_FALSE(op.fAnyOperationsAborted);
+    EXPECT_FALSE(fs::exists(a) || fs::exists(b));
+
+    MakeFile("c.preset");
+    EXPECT_EQ(Delete(m_folder + "/c.preset", FOF_SILENT | FOF_NOCONFIRMATION), 0);
+    EXPECT_EQ(driver.MessageBoxes().size(), 2u) << "no question with FOF_NOCONFIRMATION";
+}
+
+TEST_F(ShellDeleteTest, FailuresAreShownUnlessTheCallerSaysNot)
+{
+    platform::CUiDriver driver;
+    const std::string missing = m_folder + "/missing.preset";
+    EXPECT_EQ(Delete(missing, FOF_SILENT), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u) << "an error box and no question";
+    EXPECT_EQ(driver.MessageBoxes()[0].type & 0xFu, static_cast<UINT>(MB_OK));
+    EXPECT_NE(driver.MessageBoxes()[0].text.find("missing.preset"), std::string::npos);
+    EXPECT_EQ(Delete(missing, FOF_SILENT | FOF_NOERRORUI), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(driver.MessageBoxes().size(), 1u);
 }

@@ -26,7 +26,12 @@ std::string PresetFolderPath()
 class PresetFilesTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { fs::remove_all(platform::PlatformRoot() + "/AppData"); }
+    void SetUp() override
+    {
+        fs::remove_all(platform::PlatformRoot() + "/AppData");
+        GetCurrentPreset().SetName("");
+        GetCurrentPreset().SetPath("");
+    }
 
     static void WritePresetFile(const std::string& name, const std::string& text)
     {

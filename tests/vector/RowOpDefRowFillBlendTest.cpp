@@ -149,3 +149,38 @@ TEST(DefaultRowOp, OneSourceOverDefinitionForTheProcess)
     EXPECT_EQ(def->GetOpType(), OP_ROW_BLEND);
     EXPECT_EQ(def->GetOperator(), COMPOSITE_SOURCE_OVER);
 }
+
+TEST(DefaultRowOp, BindsTheSourceOverKernels)
+{
+    const CRowOpDefRowBlend* def = GetDefaultRowOpDef();
+    struct Case
+    {
+        int dest, source;
+        bool converting;
+    };
+    for (const Case& c : {Case{8, 8, false}, Case{7, 8, false}, Case{6, 6, false}, Case{13, 13, false},
+                          Case{9, 9, true}, Case{7, 6, true}})
+    {
+        CRowDesc rows;
+        rows.dest.format = c.dest;
+        rows.source.format = c.source;
+        CRowOp op(def, rows, KERNEL_PREFERRED);
+        EXPECT_TRUE(op.IsBound()) << c.dest << ", " << c.source;
+        EXPECT_EQ(op.IsConverting(), c.converting) << c.dest << ", " << c.source;
+    }
+
+    // Half-covering red over opaque black RGBA8.
+    BYTE dest[4] = {0, 0, 0, 255};
+    BYTE source[4] = {0, 0, 200, 128};
+    CRowDesc rows;
+    rows.dest.format = PixelFormat::Rgba8;
+    rows.dest.count = 1;
+    rows.dest.pixels = dest;
+    rows.source.format = PixelFormat::Rgba8;
+    rows.source.count = 1;
+    rows.source.pixels = source;
+    CRowOp op(def, rows, KERNEL_PREFERRED);
+    op.Run(&rows);
+    EXPECT_EQ(dest[2], 100);
+    EXPECT_EQ(dest[3], 255);
+}

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace rowtest
@@ -18,7 +17,7 @@ using Bytes = std::vector<BYTE>;
 
 // A row of samples of the format (16-bit samples for formats 10 to 14;
 // bytes otherwise, including packed 1- and 4-bit rows).
-inline Bytes Row(int format, std::initializer_list<int> samples)
+inline Bytes Row(int format, const std::vector<int>& samples)
 {
     Bytes out;
     for (int v : samples)

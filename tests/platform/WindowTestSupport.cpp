@@ -1,0 +1,112 @@
+#include "WindowTestSupport.h"
+
+#include "ResourceContainer.h"
+#include "ResourceLayouts.h"
+#include "Utf8.h"
+#include "WinModule.h"
+#include "WinWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace wintest
+{
+platform::CDlgItemTemplate Control(const char* className, DWORD id, const char* text, DWORD style, SHORT x,
+                                   SHORT y, SHORT cx, SHORT cy)
+{
+    platform::CDlgItemTemplate item;
+    item.className = className;
+    item.id = id;
+    item.text.text = text;
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    return item;
+}
+
+platform::CDlgTemplate NameDialog()
+{
+    platform::CDlgTemplate dlg;
+    dlg.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    dlg.cx = 180;
+    dlg.cy = 60;
+    dlg.pointSize = 8;
+    dlg.typeface = "MS Shell Dlg";
+    dlg.caption = "Preset name";
+    dlg.items = {
+        Control("STATIC", 1000, "Name:", SS_LEFT, 7, 7, 40, 10),
+        Control("EDIT", 2001, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 7, 120, 12),
+        Control("BUTTON", IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 66, 40, 50, 14),
+        Control("BUTTON", IDCANCEL, "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 122, 40, 50, 14),
+    };
+    return dlg;
+}
+
+std::vector<CRecord>& Records()
+{
+    static std::vector<CRecord> records;
+    return records;
+}
+
+std::vector<std::pair<int, int>> Commands()
+{
+    std::vector<std::pair<int, int>> commands;
+    for (const CRecord& r : Records())
+        if (r.message == WM_COMMAND)
+            commands.emplace_back(LOWORD(r.wParam), HIWORD(r.wParam));
+    return commands;
+}
+
+namespace
+{
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Records().push_back(CRecord{hwnd, message, wParam, lParam});
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+} // namespace
+
+void RegisterRecorderClass()
+{
+    static const bool registered = []
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "RecordingWindow";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+}
+
+HWND CreateRecorder(DWORD style)
+{
+    RegisterRecorderClass();
+    return CreateWindowExA(0, "RecordingWindow", "recorder", style, 100, 100, 400, 300, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
+void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
+                      const std::map<UINT, std::string>& strings)
+{
+    using platform::CResourceKey;
+    platform::CResourceContainerBuilder builder;
+    for (const auto& [id, dlg] : dialogs)
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_DIALOG), CResourceKey::FromOrdinal(id),
+                                1033, platform::BuildDialogTemplate(dlg)));
+    std::map<WORD, std::array<std::u32string, platform::kStringsPerBlock>> blocks;
+    for (const auto& [id, text] : strings)
+    {
+        std::u32string wide;
+        ASSERT_TRUE(platform::DecodeUtf8(text, wide));
+        blocks[platform::StringBlockId(id)][id & 15] = wide;
+    }
+    for (const auto& [block, texts] : blocks)
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block),
+                                1033, platform::BuildStringBlock(texts)));
+    std::vector<BYTE> file;
+    ASSERT_TRUE(builder.Build(file));
+    std::string error;
+    ASSERT_TRUE(platform::SetMainProgramResources(file, &error)) << error;
+}
+} // namespace wintest
