@@ -26,8 +26,10 @@ class OrbrynEndToEndTest : public HostRunTest
   protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(PLUGIN_PATH))
-            GTEST_SKIP() << "the plug-in " << PLUGIN_PATH << " is not built";
+#ifndef ORBRYN_PLUGIN_BUILT
+        GTEST_SKIP() << "this tree does not build the plug-in " << PLUGIN_PATH;
+#endif
+        ASSERT_TRUE(std::filesystem::exists(PLUGIN_PATH)) << PLUGIN_PATH;
         HostRunTest::SetUp();
     }
 
