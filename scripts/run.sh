@@ -36,6 +36,12 @@ bash scripts/deps.sh
 bash scripts/build.sh release
 
 host=build/release/filterhost
+# Options that run no filter are passed on as they are.
+for option in "${options[@]}"; do
+  case "$option" in
+    --help | -h | --about) exec "$host" "${options[@]}" ;;
+  esac
+done
 if ((${#files[@]} == 0)); then
   files=("$PWD/samples/sample.png")
 fi
