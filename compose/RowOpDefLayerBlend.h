@@ -13,6 +13,8 @@ class CRowOpDefLayerBlend : public CRowOpDefBlendBase
 {
   public:
     explicit CRowOpDefLayerBlend(BlendMode mode);
+    // A plain value: copies carry every field, the bound function included.
+    CRowOpDefLayerBlend(const CRowOpDefLayerBlend&) = default;
 
     CRowOpDef* Clone() const override;
     void Bind(CRowOp* op, const CRowDesc& rows, KernelRequest request) const override;
@@ -41,8 +43,6 @@ class CRowOpDefLayerBlend : public CRowOpDefBlendBase
     bool HasModeBlendIf() const { return GetBlendIf() != nullptr && GetBlendIf()->IsEnabledFor8BitModes(); }
 
   private:
-    CRowOpDefLayerBlend(const CRowOpDefLayerBlend&) = default;
-
     BlendMode m_mode;
     int16_t m_noiseXStep = 1;
     int32_t m_noiseXOffset = 0;

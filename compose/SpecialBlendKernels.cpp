@@ -96,7 +96,7 @@ void BehindRow(const CRowOpDef* definition, CRowDesc* rows)
         const uint32_t q1 = (q + (q >> 8) + 128u) >> 8;
         for (int c = 0; c < row.colors; ++c)
             d[c] = a == 0 ? 0 : BYTE(std::min(255u, ((s[c] * g + d[c] * da) * q1 + 32767u) >> 16));
-        if (row.destAlpha)
+        if (!row.preserveAlpha)
             d[row.colors] = BYTE(a);
     }
 }

@@ -58,8 +58,8 @@ TEST(BlendModeFunctions, KindOfEveryId)
         EXPECT_EQ(f.kind, c.kind) << "mode " << c.mode;
         EXPECT_EQ(f.channel != nullptr, c.kind == BlendFunctionKind::Channel) << "mode " << c.mode;
         EXPECT_EQ(f.inPlace != nullptr, c.kind == BlendFunctionKind::InPlace) << "mode " << c.mode;
-        EXPECT_EQ(f.color != nullptr, c.kind == BlendFunctionKind::ColorHueChromaLuma ||
-                                          c.kind == BlendFunctionKind::ColorHsl)
+        EXPECT_EQ(f.color != nullptr,
+                  c.kind == BlendFunctionKind::ColorHueChromaLuma || c.kind == BlendFunctionKind::ColorHsl)
             << "mode " << c.mode;
     }
 }
@@ -72,24 +72,15 @@ struct ChannelCase
 };
 
 const ChannelCase kChannelCases[] = {
-    {BLEND_DARKEN, 200, 50, 255, 50},
-    {BLEND_DARKEN, 50, 200, 255, 50},
-    {BLEND_DARKEN, 200, 50, 128, 125},
-    {BLEND_LIGHTEN, 50, 200, 255, 200},
-    {BLEND_MULTIPLY, 123, 255, 255, 123},
-    {BLEND_MULTIPLY, 128, 128, 255, 64},
-    {BLEND_SCREEN, 123, 0, 255, 123},
-    {BLEND_SCREEN, 128, 128, 255, 192},
-    {BLEND_OVERLAY, 127, 127, 255, 126},
-    {BLEND_OVERLAY, 128, 128, 255, 129},
-    {BLEND_OVERLAY, 0, 255, 255, 0},
-    {BLEND_HARD_LIGHT, 127, 127, 255, 126},
-    {BLEND_HARD_LIGHT, 128, 128, 255, 129},
-    {BLEND_HARD_LIGHT, 255, 127, 255, 253},
-    {BLEND_DIFFERENCE, 10, 200, 255, 190},
-    {BLEND_DIFFERENCE, 10, 200, 128, 90},
-    {BLEND_EXCLUSION, 77, 0, 255, 77},
-    {BLEND_EXCLUSION, 255, 255, 255, 0},
+    {BLEND_DARKEN, 200, 50, 255, 50},       {BLEND_DARKEN, 50, 200, 255, 50},
+    {BLEND_DARKEN, 200, 50, 128, 125},      {BLEND_LIGHTEN, 50, 200, 255, 200},
+    {BLEND_MULTIPLY, 123, 255, 255, 123},   {BLEND_MULTIPLY, 128, 128, 255, 64},
+    {BLEND_SCREEN, 123, 0, 255, 123},       {BLEND_SCREEN, 128, 128, 255, 192},
+    {BLEND_OVERLAY, 127, 127, 255, 126},    {BLEND_OVERLAY, 128, 128, 255, 129},
+    {BLEND_OVERLAY, 0, 255, 255, 0},        {BLEND_HARD_LIGHT, 127, 127, 255, 126},
+    {BLEND_HARD_LIGHT, 128, 128, 255, 129}, {BLEND_HARD_LIGHT, 255, 127, 255, 253},
+    {BLEND_DIFFERENCE, 10, 200, 255, 190},  {BLEND_DIFFERENCE, 10, 200, 128, 90},
+    {BLEND_EXCLUSION, 77, 0, 255, 77},      {BLEND_EXCLUSION, 255, 255, 255, 0},
 };
 
 TEST_F(BlendModes, ChannelFunctionWorkedValues)
