@@ -4,6 +4,7 @@
 #include "CompositeMath.h"
 #include "CompositePixels.h"
 #include "ImagingLibrary.h"
+#include "LayerBlendRow.h"
 #include "RowOpDefLayerBlend.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ template <int DF, int SF, BlendMode Mode> void Blend16Row(const CRowOpDef* defin
     using DP = Pixel<DF>;
     using SP = Pixel<SF>;
     const auto& def = *static_cast<const CRowOpDefLayerBlend*>(definition);
-    const uint32_t o = AlphaFactor8(uint32_t(def.GetOpacity()) & 255u);
+    const uint32_t o = AlphaFactor8(layerblend::ClampedOpacity(def.GetOpacity()));
     const CBlendIf* record = def.HasNormalBlendIf() ? def.GetBlendIf() : nullptr;
     const bool writeAlpha = DP::alpha && !def.GetPreserveAlpha();
     BYTE* d = rows->dest.pixels;

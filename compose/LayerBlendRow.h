@@ -39,6 +39,13 @@ inline bool SameClass8(PixelFormat dest, PixelFormat source)
     return (IsGray8(dest) && IsGray8(source)) || (IsRgb8(dest) && IsRgb8(source));
 }
 
+// The opacity as the kernels use it. A value outside 0..255 would index the
+// tables out of range, so it is held to that range.
+inline uint32_t ClampedOpacity(int32_t opacity)
+{
+    return uint32_t(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity);
+}
+
 struct CRow8
 {
     int colors = 0;
@@ -51,8 +58,11 @@ struct CRow8
     int32_t count = 0;
     bool preserveAlpha = false;
     const CBlendIf* blendIf = nullptr; // null: the weight is the opacity itself
+    uint32_t opacity = 255;
 
-    CRow8(const CRowOpDefLayerBlend& definition, const CRowDesc& rows)
+    // The blend-mode kernels take a record whose enabled count is above 0;
+    // the special-mode kernels (anyEnabled) any record whose count is not 0.
+    CRow8(const CRowOpDefLayerBlend& definition, const CRowDesc& rows, bool anyEnabled = false)
     {
         const PixelFormat df = rows.dest.format;
         const PixelFormat sf = rows.source.format;
@@ -65,8 +75,9 @@ struct CRow8
         source = rows.source.pixels;
         count = rows.dest.count;
         preserveAlpha = definition.GetPreserveAlpha() || !destAlpha;
-        if (definition.HasModeBlendIf())
+        if (anyEnabled ? definition.HasNormalBlendIf() : definition.HasModeBlendIf())
             blendIf = definition.GetBlendIf();
+        opacity = ClampedOpacity(definition.GetOpacity());
     }
 
     uint32_t SourceAlpha(const BYTE* s) const { return sourceAlpha ? s[colors] : 255u; }

@@ -64,7 +64,7 @@ void LayerBlendSeparableRow(const CRowOpDef* definition, CRowDesc* rows)
     if (function == nullptr)
         return;
     const CRow8 row(def, *rows);
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const uint32_t opacity = row.opacity;
     BYTE* d = row.dest;
     const BYTE* s = row.source;
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
@@ -91,7 +91,7 @@ void LayerBlendColorRow(const CRowOpDef* definition, CRowDesc* rows)
     if (bound.color == nullptr)
         return;
     const CRow8 row(def, *rows);
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const uint32_t opacity = row.opacity;
     BYTE* d = row.dest;
     const BYTE* s = row.source;
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
@@ -127,7 +127,7 @@ void LayerBlendInPlaceRow(const CRowOpDef* definition, CRowDesc* rows)
     if (function == nullptr)
         return;
     const CRow8 row(def, *rows);
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const uint32_t opacity = row.opacity;
     BYTE* d = row.dest;
     const BYTE* s = row.source;
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
@@ -151,7 +151,7 @@ void LayerBlendLuminosityRow(const CRowOpDef* definition, CRowDesc* rows)
 {
     const CRowOpDefLayerBlend& def = Def(definition);
     const CRow8 row(def, *rows);
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const uint32_t opacity = row.opacity;
     BYTE* d = row.dest;
     const BYTE* s = row.source;
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
@@ -188,7 +188,7 @@ void LayerBlendDissolveRow(const CRowOpDef* definition, CRowDesc* rows)
 {
     const CRowOpDefLayerBlend& def = Def(definition);
     const CRow8 row(def, *rows);
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const uint32_t opacity = row.opacity;
     const BYTE* noise = GetNoiseTable();
     const auto wrap = [](int64_t v)
     { return int32_t(((v % kNoiseTableSide) + kNoiseTableSide) % kNoiseTableSide); };

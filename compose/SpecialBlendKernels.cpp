@@ -71,25 +71,17 @@ const CToneCurves& ToneCurves()
     return curves;
 }
 
-// The effective opacity of a pixel; the blend-if weight already holds it.
-uint32_t Effective(const CRow8& row, const BYTE* s, const BYTE* d, uint32_t sa, uint32_t da, uint32_t opacity)
-{
-    return row.Weight(s, d, sa, da, opacity);
-}
-
 void BehindRow(const CRowOpDef* definition, CRowDesc* rows)
 {
     const CRowOpDefLayerBlend& def = Def(definition);
-    CRow8 row(def, *rows);
-    row.blendIf = def.GetBlendIf() != nullptr && def.GetBlendIf()->enabled != 0 ? def.GetBlendIf() : nullptr;
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const CRow8 row(def, *rows, true);
     BYTE* d = row.dest;
     const BYTE* s = row.source;
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
     {
         const uint32_t sa = row.SourceAlpha(s);
         const uint32_t da = row.DestAlpha(d);
-        const uint32_t e = Effective(row, s, d, sa, da, opacity);
+        const uint32_t e = row.Weight(s, d, sa, da, row.opacity);
         const uint32_t g = Round255(Round255(sa * e) * (255u - da));
         const uint32_t a = std::min(255u, da + g);
         const uint32_t q = Ratio(255, a);
@@ -107,16 +99,14 @@ void BehindRow(const CRowOpDef* definition, CRowDesc* rows)
 template <bool Subtract> void LinearRow(const CRowOpDef* definition, CRowDesc* rows)
 {
     const CRowOpDefLayerBlend& def = Def(definition);
-    CRow8 row(def, *rows);
-    row.blendIf = def.GetBlendIf() != nullptr && def.GetBlendIf()->enabled != 0 ? def.GetBlendIf() : nullptr;
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const CRow8 row(def, *rows, true);
     BYTE* d = row.dest;
     const BYTE* s = row.source;
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
     {
         const uint32_t sa = row.SourceAlpha(s);
         const uint32_t da = row.DestAlpha(d);
-        const uint32_t e = Effective(row, s, d, sa, da, opacity);
+        const uint32_t e = row.Weight(s, d, sa, da, row.opacity);
         const uint32_t h = Round255(sa * e);
         const uint32_t unpremultiply = Ratio(255, da);
         for (int c = 0; c < row.colors; ++c)
@@ -143,9 +133,7 @@ template <bool Subtract> void LinearRow(const CRowOpDef* definition, CRowDesc* r
 template <bool Burn> void ToolRow(const CRowOpDef* definition, CRowDesc* rows)
 {
     const CRowOpDefLayerBlend& def = Def(definition);
-    CRow8 row(def, *rows);
-    row.blendIf = def.GetBlendIf() != nullptr && def.GetBlendIf()->enabled != 0 ? def.GetBlendIf() : nullptr;
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const CRow8 row(def, *rows, true);
     const uint32_t k = Burn ? kBurnConstant : kDodgeConstant;
     const BYTE constant[3] = {BYTE(k), BYTE(k), BYTE(k)};
     BYTE* d = row.dest;
@@ -153,7 +141,7 @@ template <bool Burn> void ToolRow(const CRowOpDef* definition, CRowDesc* rows)
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
     {
         const uint32_t sa = row.SourceAlpha(s);
-        const uint32_t e = Effective(row, constant, d, sa, row.DestAlpha(d), opacity);
+        const uint32_t e = row.Weight(constant, d, sa, row.DestAlpha(d), row.opacity);
         const uint32_t h = Round255(sa * e);
         for (int c = 0; c < row.colors; ++c)
         {
@@ -176,9 +164,7 @@ template <bool Burn> void ToolRow(const CRowOpDef* definition, CRowDesc* rows)
 template <bool Burn> void ToolCurveRow(const CRowOpDef* definition, CRowDesc* rows)
 {
     const CRowOpDefLayerBlend& def = Def(definition);
-    CRow8 row(def, *rows);
-    row.blendIf = def.GetBlendIf() != nullptr && def.GetBlendIf()->enabled != 0 ? def.GetBlendIf() : nullptr;
-    const uint32_t opacity = uint32_t(def.GetOpacity());
+    const CRow8 row(def, *rows, true);
     const int32_t range = def.GetToneRange();
     const int index = range >= 1 && range <= 3 ? range - 1 : 0;
     const BYTE* curve = Burn ? ToneCurves().burn[index] : ToneCurves().dodge[index];
@@ -187,7 +173,7 @@ template <bool Burn> void ToolCurveRow(const CRowOpDef* definition, CRowDesc* ro
     for (int32_t i = 0; i < row.count; ++i, d += row.destStep, s += row.sourceStep)
     {
         const uint32_t sa = row.SourceAlpha(s);
-        const uint32_t e = Effective(row, s, d, sa, row.DestAlpha(d), opacity);
+        const uint32_t e = row.Weight(s, d, sa, row.DestAlpha(d), row.opacity);
         const uint32_t h = Round255(sa * e);
         for (int c = 0; c < row.colors; ++c)
         {

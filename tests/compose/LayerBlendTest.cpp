@@ -538,3 +538,24 @@ TEST(LayerBlendStartUp, NonNormalModesWaitForTheTables)
     ExitImagingLibrary();
 }
 } // namespace
+
+namespace
+{
+// An opacity outside 0..255 is held to that range instead of indexing the
+// tables out of range.
+TEST_F(LayerBlend, OpacityOutsideTheRangeIsHeld)
+{
+    for (BlendMode mode : kModes)
+        for (const PairCase& p : {PairCase{GA8, GA8}, PairCase{CA8, CA8}, PairCase{CA16, CA16}})
+        {
+            const Samples dest = Pixels(p.dest);
+            const Samples source = SourcePixels(p.source);
+            EXPECT_EQ(RunBound(Def(mode, 100000), p.dest, dest, p.source, source),
+                      RunBound(Def(mode, 255), p.dest, dest, p.source, source))
+                << "mode " << mode;
+            EXPECT_EQ(RunBound(Def(mode, -7), p.dest, dest, p.source, source),
+                      RunBound(Def(mode, 0), p.dest, dest, p.source, source))
+                << "mode " << mode;
+        }
+}
+} // namespace
