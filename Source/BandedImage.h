@@ -42,6 +42,7 @@ enum : int32_t
 };
 
 class CBandedImage;
+struct IBin;
 
 // Converts count pixels from `source` into `destination`. The read converter
 // of a view is called with (image, view buffer, storage pixels, count), the
@@ -234,6 +235,40 @@ class CBandedImage
     CCoreResult CreateRgb8(int width, int height, const CColorValue* fill = nullptr);
     CCoreResult CreateGray8(int width, int height, const CColorValue* fill = nullptr);
     CCoreResult CreateGrayAlpha8(int width, int height, const CColorValue* fill = nullptr);
+
+    // Packed device-independent bitmaps, pixel blocks and drawing into
+    // device contexts.
+    //
+    // Makes the image from the packed bitmap that the holder's bin holds
+    // and releases the bin (the holder ends empty): 101 without a bin, 102
+    // when the bin cannot be locked, else CreateFromPackedDib's result.
+    CCoreResult CreateFromDibBin(IBin** holder, PixelFormat format = PixelFormat::None);
+    // Makes the image from a packed bitmap (header, colour table, pixel
+    // rows padded to 4 bytes), its top row as row 0. Format 0 takes the
+    // format from the bit count: 1 and 4 bits indexed, 8 bits gray8 when
+    // the table is the gray ramp else 8-bit indexed, 16 bits (an index or
+    // gray byte and an alpha byte) gray8 with alpha or index with alpha
+    // likewise, 24 bits RGB8, 32 bits RGBA8. The pixels follow the colour
+    // table, whose length is biClrUsed when it is set. A bitmap of width or
+    // height 0 gives a 1 x 1 image of zero bytes. 101 for other bit counts,
+    // compressed bitmaps and a format whose pixel size is not the bit
+    // count.
+    CCoreResult CreateFromPackedDib(const BITMAPINFOHEADER* dib, PixelFormat format = PixelFormat::None);
+    // Makes the image from the block's pixels (its palette for indexed
+    // formats). 101 for format 0 or -1, a size not above 0, no pixels or a
+    // zero stride; Create's failure; a row that cannot be locked destroys
+    // the image and its failure is the result.
+    CCoreResult CreateFromPixelBlock(const CPixelBlock& block);
+    // Draws the source rectangle (image coordinates) of the storage pixels
+    // into the destination rectangle of the device context (device units),
+    // scaled, band by band with StretchDIBits and the raster operation; the
+    // part of the source rectangle outside the image is not drawn. 110
+    // without storage and for storage formats other than 1, 2, 3, 5, 7 and
+    // 8; 101 for a rectangle without area.
+    CCoreResult Draw(HDC dc, const RECT& destination, const RECT& source, DWORD rop);
+    // Draw with SRCCOPY; a width or height of 0 stands for the image's.
+    CCoreResult DrawAt(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                       int sourceHeight);
 
     // Views. SetViewFormat presents the pixels in another format (0 or the
     // storage format removes a format view); SetChannelView presents one

@@ -1,5 +1,8 @@
 #include "CmdOrbryn.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "FilterContext.h"
 #include "PixelFormat.h"
 
@@ -324,7 +327,13 @@ CCoreResult CCmdOrbryn::ConvertFromLab(CBandedImage& work, CBandedImage& destina
     const int originalStride = BytesPerPixel(original);
     if (original.GetWidth() != width || original.GetHeight() != work.GetHeight() || originalStride < 3)
         return CCoreResult::Make(CORE_INVALID);
-    std::vector<uint8_t> unchanged(static_cast<size_t>(width));
+    // The two tables do not invert each other exactly (near the gamut's edge
+    // a round trip can be off by tens of levels), so the pixel does not take
+    // the inverse table's colour: it keeps its own and moves by the change
+    // that the new lightness makes through the inverse table. A pixel whose
+    // lightness stayed therefore keeps its colour bit for bit.
+    std::vector<uint8_t> labBefore(static_cast<size_t>(width) * 3);
+    std::vector<uint8_t> rgbBefore(static_cast<size_t>(width) * 3);
     for (int y = 0; y < work.GetHeight(); ++y)
     {
         CRowLock workRow, destinationRow, originalRow;
@@ -337,24 +346,22 @@ CCoreResult CCmdOrbryn::ConvertFromLab(CBandedImage& work, CBandedImage& destina
             return result;
         BYTE* lab = workRow.Row();
         BYTE* rgb = destinationRow.Row();
+        std::memcpy(labBefore.data(), lab, labBefore.size());
+        m_labToRgb->Apply(labBefore.data(), rgbBefore.data(), width, 3, 3);
         // The sharpened lightness replaces the lightness of the forward
         // table; a and b stay.
         for (int x = 0; x < width; ++x)
-        {
-            unchanged[x] = rgb[3 * x] == lab[3 * x];
             lab[3 * x] = rgb[3 * x];
-        }
         m_labToRgb->Apply(lab, rgb, width, 3, 3);
-        // The two tables do not invert each other exactly: where the
-        // lightness stayed, the pixel keeps its colour.
         const BYTE* before = originalRow.Row();
         for (int x = 0; x < width; ++x)
         {
-            if (!unchanged[x])
-                continue;
-            rgb[3 * x] = before[originalStride * x];
-            rgb[3 * x + 1] = before[originalStride * x + 1];
-            rgb[3 * x + 2] = before[originalStride * x + 2];
+            for (int c = 0; c < 3; ++c)
+            {
+                const int moved = int(before[originalStride * x + c]) + int(rgb[3 * x + c]) -
+                                  int(rgbBefore[3 * x + c]);
+                rgb[3 * x + c] = BYTE(std::clamp(moved, 0, 255));
+            }
         }
     }
     return {};

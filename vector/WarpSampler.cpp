@@ -3,6 +3,7 @@
 #include "PaletteCache.h"
 #include "PixelSource.h"
 #include "WarpSampleFrame.h"
+#include "WarpSamplerBicubic.h"
 
 #include <cstring>
 #include <new>
@@ -16,6 +17,8 @@ CWarpSampler* CWarpSampler::Create(int32_t interpolation, PixelFormat format, Ed
         return new (std::nothrow) CWarpSamplerNearest(format, edgeMode, fillColor);
     case 1:
         return new (std::nothrow) CWarpSamplerBilinear(format, edgeMode, fillColor);
+    case 2:
+        return CWarpSamplerBicubic::Create(format, edgeMode, fillColor);
     default:
         return nullptr;
     }

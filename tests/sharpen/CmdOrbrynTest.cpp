@@ -381,6 +381,38 @@ TEST_F(CmdOrbrynTest, ColourEdgesKeepTheirHue)
     }
 }
 
+TEST_F(CmdOrbrynTest, SaturatedColoursKeepTheirHueAtTheGamutEdge)
+{
+    // Saturated greens with no red or blue lie on the gamut's edge, where a
+    // round trip through the two tables is off by tens of levels. A sharpened
+    // pixel moves only by the lightness change: its a and b stay near the
+    // source's, and pixels the kernel left alone stay bit for bit.
+    const uint8_t dark[3] = {0, 120, 0};
+    const uint8_t light[3] = {0, 230, 0};
+    CBandedImage source, destination;
+    Paint(source, 16, 10, PixelFormat::Rgb8,
+          [&](int32_t x, int32_t, int32_t s) { return Ramp(x, dark[s], light[s]); });
+    int32_t code = -1;
+    RunProcess(m_command, source, destination, &code);
+    ASSERT_EQ(code, CORE_OK);
+    EXPECT_NE(AllBytes(destination), AllBytes(source));
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+        {
+            const Bytes before = ToLab(m_command, StoredSample(source, x, y, 0), StoredSample(source, x, y, 1),
+                                       StoredSample(source, x, y, 2));
+            const Bytes after = ToLab(m_command, StoredSample(destination, x, y, 0),
+                                      StoredSample(destination, x, y, 1), StoredSample(destination, x, y, 2));
+            EXPECT_NEAR(after[1], before[1], 4) << x << "," << y;
+            EXPECT_NEAR(after[2], before[2], 4) << x << "," << y;
+            if (after[0] == before[0])
+            {
+                for (int32_t c = 0; c < 3; ++c)
+                    EXPECT_EQ(StoredSample(destination, x, y, c), StoredSample(source, x, y, c)) << x << "," << y;
+            }
+        }
+}
+
 TEST_F(CmdOrbrynTest, RgbaKeepsItsAlphaAndSharpensLikeRgb)
 {
     CBandedImage rgba, rgb, rgbaResult, rgbResult;

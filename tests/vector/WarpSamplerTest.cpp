@@ -259,7 +259,7 @@ TEST(WarpSamplerTest, ARaisingSourceLeavesNoTileLocked)
 {
     CTiledTestSource source(4, 4, PixelFormat::Gray8, 2, 2);
     source.MakeFailing(TileKey{1, 1});
-    for (int kind : {0, 1})
+    for (int kind : {0, 1, 2})
     {
         auto sampler = MakeSampler(kind, PixelFormat::Gray8, EDGE_REPLICATE);
         EXPECT_THROW(SampleRow(*sampler, source, {{0, 0}, {3 * 256, 3 * 256}}), std::runtime_error) << kind;
@@ -283,7 +283,7 @@ TEST(WarpSamplerTest, NeighbourhoodAcrossTwoBandsMatchesOneInsideABand)
     for (int k = 0; k < 4; ++k)
         std::memcpy(image.GetRowPointer(126 + k, 0, -1), image.GetRowPointer(19 + k, 0, -1), 6 * 4);
     CImagePixelSource source(&image);
-    for (int kind : {0, 1})
+    for (int kind : {0, 1, 2})
     {
         auto sampler = MakeSampler(kind, PixelFormat::Rgba8, EDGE_REPLICATE);
         for (int32_t x : {0, 77, 300, 640})
@@ -363,7 +363,7 @@ std::string EdgeCaseName(const ::testing::TestParamInfo<WarpSamplerEdgeTest::Par
 
 INSTANTIATE_TEST_SUITE_P(
     AllSamplers, WarpSamplerEdgeTest,
-    ::testing::Combine(::testing::Values(0, 1),
+    ::testing::Combine(::testing::Values(0, 1, 2),
                        ::testing::Values(EDGE_WRAP, EDGE_REPLICATE, EDGE_FILL, EDGE_MIRROR),
                        ::testing::Values(EquivalenceCase{7, 5, 3, 2, PixelFormat::Gray8},
                                          EquivalenceCase{7, 5, 2, 3, PixelFormat::Rgba8},
