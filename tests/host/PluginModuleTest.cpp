@@ -42,8 +42,14 @@ std::vector<BYTE> Resource(HMODULE module, LPCSTR type, WORD id)
 struct LeakCheckDisabled
 {
 #if defined(__SANITIZE_ADDRESS__)
-    LeakCheckDisabled() { __lsan_disable(); }
-    ~LeakCheckDisabled() { __lsan_enable(); }
+    LeakCheckDisabled()
+    {
+        __lsan_disable();
+    }
+    ~LeakCheckDisabled()
+    {
+        __lsan_enable();
+    }
 #endif
 };
 
@@ -140,11 +146,7 @@ void CallTheSelectors(HMODULE* loaded)
             for (int p = 0; p < 3; ++p)
                 doc.SetIn(x, y, p, (x / 3 + y / 3) % 2 ? 200 : 60);
     host.Attach(doc.record);
-    FakeDescValue radius;
-    radius.key = kKeyRadius;
-    radius.type = kDescTypeInteger;
-    radius.integer = 3;
-    host.descriptorParameters.descriptor = host.MakeDescriptor({radius});
+    host.descriptorParameters.descriptor = host.MakeDescriptor({DescInteger(kKeyRadius, 3)});
 
     intptr_t data = 0;
     int16_t result = 1;
@@ -199,7 +201,7 @@ TEST(PluginModule, LoadedItAnswersTheSelectorsAndUnloadsCleanly)
             // (static destructors use it), so a module that is truly
             // unloaded leaves it behind where no pointer reaches it; the
             // in-process tests check the frame's own allocations.
-            LeakCheckDisabled unchecked;
+            [[maybe_unused]] LeakCheckDisabled unchecked;
             CallTheSelectors(&module);
         });
     hostThread.join();
