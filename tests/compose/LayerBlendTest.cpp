@@ -335,6 +335,8 @@ const Blend16Case kBlend16Cases[] = {
     {BLEND_EXCLUSION, G16, GA16, {4321}, {0, 65535}, {4321}},
     {BLEND_COLOR_DODGE, G16, GA16, {1}, {65535, 65535}, {65535}},
     {BLEND_COLOR_BURN, G16, GA16, {65534}, {0, 65535}, {0}},
+    // Soft light at the midpoint keeps an opaque base, at byte precision.
+    {BLEND_SOFT_LIGHT, G16, GA16, {25700, 25800}, {32896, 65535, 32896, 65535}, {25700, 25700}},
     // A transparent destination takes the source samples and the alpha s.
     {BLEND_MULTIPLY, CA16, CA16, {1, 2, 3, 0}, {40000, 30000, 20000, 65535}, {40000, 30000, 20000, 65535}},
     {BLEND_HARD_LIGHT, GA16, GA16, {9, 0}, {40000, 32768}, {40000, 32768}},
