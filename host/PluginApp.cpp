@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-CPluginApp::CPluginApp()
+CPluginApp::CPluginApp(LPCSTR appName) : CWinApp(appName)
 {
     InitLanguageTable();
 }

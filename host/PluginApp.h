@@ -19,8 +19,8 @@ class CPluginApp : public CWinApp
 {
   public:
     // The image holder, empty language tables and strings; then the table
-    // of known languages is filled.
-    CPluginApp();
+    // of known languages is filled. The name captions message boxes.
+    explicit CPluginApp(LPCSTR appName = nullptr);
     ~CPluginApp() override;
 
     // Hands selector 0 (About) to 5 (Finish) to its handler and stores the

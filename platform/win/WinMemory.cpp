@@ -63,11 +63,14 @@ struct GlobalTable
     uintptr_t nextId = 1;
 };
 
-// The process-wide table of global-memory blocks, built on first use.
+// The process-wide table of global-memory blocks, built on first use and
+// never destroyed: static objects of a shared object destroyed at exit (an
+// image's storage, a plug-in's handles) still free their blocks, also those
+// destroyed after this file's statics.
 GlobalTable& Globals()
 {
-    static GlobalTable table;
-    return table;
+    static GlobalTable* table = new GlobalTable;
+    return *table;
 }
 
 // Global handles are 2 modulo 16, so they never equal a kernel handle
@@ -259,11 +262,12 @@ struct RegionTable
     std::map<uintptr_t, size_t> regions; // base -> length in bytes
 };
 
-// The process-wide table of reserved regions, built on first use.
+// The process-wide table of reserved regions, built on first use and never
+// destroyed, like the global-memory table.
 RegionTable& Regions()
 {
-    static RegionTable table;
-    return table;
+    static RegionTable* table = new RegionTable;
+    return *table;
 }
 
 size_t PageSize()

@@ -27,19 +27,6 @@ class PngFileTest : public ::testing::Test
     std::string m_folder;
 };
 
-struct CLayout
-{
-    const char* name;
-    bool rgb;
-    int depth;
-    bool alpha;
-};
-
-constexpr CLayout kLayouts[] = {
-    {"gray8", false, 8, false}, {"graya8", false, 8, true},   {"rgb8", true, 8, false},
-    {"rgba8", true, 8, true},   {"gray16", false, 16, false}, {"graya16", false, 16, true},
-    {"rgb16", true, 16, false}, {"rgba16", true, 16, true},
-};
 } // namespace
 
 TEST_F(PngFileTest, EveryKeptLayoutRoundTripsExactly)

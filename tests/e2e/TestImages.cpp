@@ -62,10 +62,38 @@ void OnError(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
+struct CRawLayout
+{
+    UINT width;
+    UINT height;
+    int colorType;
+    int bitDepth;
+};
+
+bool WriteRows(png_structp png, png_infop info, FILE* file, const CRawLayout& layout, png_bytep* rows,
+               std::vector<png_color>& entries, const png_color_16* key)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!entries.empty())
+        png_set_PLTE(png, info, entries.data(), int(entries.size()));
+    if (key)
+        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(key));
+    png_write_info(png, info);
+    if (layout.bitDepth < 8)
+        png_set_packing(png);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
 // Writes rows of one byte per sample in a layout the host's writer does not
 // offer (palette, low-depth gray, colour key), packing low depths.
-bool WriteRaw(const std::string& path, UINT width, UINT height, int colorType, int bitDepth,
-              const std::vector<BYTE>& samples, const std::vector<BYTE>* palette, const png_color_16* key)
+bool WriteRaw(const std::string& path, const CRawLayout& layout, const std::vector<BYTE>& samples,
+              const std::vector<BYTE>* palette, const png_color_16* key)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -76,26 +104,10 @@ bool WriteRaw(const std::string& path, UINT width, UINT height, int colorType, i
     if (palette)
         for (size_t i = 0; i + 2 < palette->size(); i += 3)
             entries.push_back(png_color{(*palette)[i], (*palette)[i + 1], (*palette)[i + 2]});
-    std::vector<png_bytep> rows(height);
-    for (UINT y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(samples.data() + size_t(y) * width);
-    bool ok = false;
-    if (info && !setjmp(png_jmpbuf(png)))
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        if (palette)
-            png_set_PLTE(png, info, entries.data(), int(entries.size()));
-        if (key)
-            png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(key));
-        png_write_info(png, info);
-        if (bitDepth < 8)
-            png_set_packing(png);
-        png_write_image(png, rows.data());
-        png_write_end(png, nullptr);
-        ok = true;
-    }
+    std::vector<png_bytep> rows(layout.height);
+    for (UINT y = 0; y < layout.height; ++y)
+        rows[y] = const_cast<png_bytep>(samples.data() + size_t(y) * layout.width);
+    const bool ok = info && WriteRows(png, info, file, layout, rows.data(), entries, key);
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
     std::fclose(file);
     return ok;
@@ -129,6 +141,18 @@ CPngImage MakeImage(const CImageSpec& spec)
             }
         }
     return image;
+}
+
+CPngImage MakeImage(const CLayout& layout, Pattern pattern, UINT width, UINT height)
+{
+    CImageSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.rgb = layout.rgb;
+    spec.bitDepth = layout.depth;
+    spec.alpha = layout.alpha;
+    spec.pattern = pattern;
+    return MakeImage(spec);
 }
 
 uint32_t Sample(const CPngImage& image, UINT x, UINT y, int channel)
@@ -188,13 +212,13 @@ CPngImage MakeDiscMask(UINT width, UINT height, double radius)
 bool WritePalettePng(const std::string& path, UINT width, UINT height, const std::vector<BYTE>& rgbPalette,
                      const std::vector<BYTE>& indices)
 {
-    return WriteRaw(path, width, height, PNG_COLOR_TYPE_PALETTE, 8, indices, &rgbPalette, nullptr);
+    return WriteRaw(path, {width, height, PNG_COLOR_TYPE_PALETTE, 8}, indices, &rgbPalette, nullptr);
 }
 
 bool WriteLowDepthGrayPng(const std::string& path, UINT width, UINT height, int bitDepth,
                           const std::vector<BYTE>& levels)
 {
-    return WriteRaw(path, width, height, PNG_COLOR_TYPE_GRAY, bitDepth, levels, nullptr, nullptr);
+    return WriteRaw(path, {width, height, PNG_COLOR_TYPE_GRAY, bitDepth}, levels, nullptr, nullptr);
 }
 
 bool WriteColorKeyGrayPng(const std::string& path, UINT width, UINT height, const std::vector<BYTE>& levels,
@@ -202,7 +226,7 @@ bool WriteColorKeyGrayPng(const std::string& path, UINT width, UINT height, cons
 {
     png_color_16 key{};
     key.gray = transparentLevel;
-    return WriteRaw(path, width, height, PNG_COLOR_TYPE_GRAY, 8, levels, nullptr, &key);
+    return WriteRaw(path, {width, height, PNG_COLOR_TYPE_GRAY, 8}, levels, nullptr, &key);
 }
 
 double MeanAbsLaplacian(const CPngImage& image, int channel)

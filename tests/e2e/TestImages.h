@@ -33,6 +33,24 @@ struct CImageSpec
 
 CPngImage MakeImage(const CImageSpec& spec);
 
+// The document layouts a host opens PNG files as.
+struct CLayout
+{
+    const char* name;
+    bool rgb;
+    int depth;
+    bool alpha;
+};
+
+inline constexpr CLayout kLayouts[] = {
+    {"gray8", false, 8, false}, {"graya8", false, 8, true},   {"rgb8", true, 8, false},
+    {"rgba8", true, 8, true},   {"gray16", false, 16, false}, {"graya16", false, 16, true},
+    {"rgb16", true, 16, false}, {"rgba16", true, 16, true},
+};
+
+// A picture of the layout.
+CPngImage MakeImage(const CLayout& layout, Pattern pattern, UINT width, UINT height);
+
 // Sample access (16-bit images in their native 0..65535 values).
 uint32_t Sample(const CPngImage& image, UINT x, UINT y, int channel);
 void SetSample(CPngImage& image, UINT x, UINT y, int channel, uint32_t value);

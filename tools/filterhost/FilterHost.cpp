@@ -202,6 +202,7 @@ bool CFilterRun::Run(const CDescriptor& values, bool showDialog, CHostDocument& 
         error = "not enough memory for the scripting values";
         return false;
     }
+    const uint64_t givenSerial = HostHandleSerial(given);
     m_descriptorParameters.descriptor = given;
     m_descriptorParameters.playInfo = showDialog ? HOST_DIALOG_DISPLAY : HOST_DIALOG_DONT_DISPLAY;
 
@@ -212,10 +213,11 @@ bool CFilterRun::Run(const CDescriptor& values, bool showDialog, CHostDocument& 
         result = *m_input.document; // the plug-in wrote nothing
     if (!Call(HOST_SELECTOR_FINISH, error))
         return false;
-    // A descriptor still holding the values given is no recording.
-    if (m_descriptorParameters.descriptor == given)
+    // The descriptor given, left in place by a plug-in that neither read
+    // nor replaced it, is no recording.
+    if (HostHandleSerial(m_descriptorParameters.descriptor) == givenSerial)
     {
-        DisposeHostHandle(given);
+        DisposeHostHandle(m_descriptorParameters.descriptor);
         m_descriptorParameters.descriptor = nullptr;
     }
     recorded = TakeRecorded();

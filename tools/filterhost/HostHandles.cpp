@@ -14,6 +14,7 @@ struct CHandleBlock
     char* data = nullptr; // never null: a block of 0 bytes still has an address
     int32_t size = 0;
     int32_t locks = 0;
+    uint64_t serial = 0;
 };
 
 // The registry of live handles (the suite may be called from any thread
@@ -22,6 +23,7 @@ struct CHandleTable
 {
     std::mutex lock;
     std::unordered_set<CHandleBlock*> blocks;
+    uint64_t made = 0;
 };
 
 CHandleTable& Table()
@@ -135,6 +137,7 @@ HostHandle NewHostHandle(size_t size)
     block->size = int32_t(size);
     CHandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
+    block->serial = ++table.made;
     table.blocks.insert(block);
     return &block->data;
 }
@@ -157,6 +160,12 @@ void DisposeHostHandle(HostHandle handle)
 bool IsHostHandle(HostHandle handle)
 {
     return Known(handle) != nullptr;
+}
+
+uint64_t HostHandleSerial(HostHandle handle)
+{
+    CHandleBlock* block = Known(handle);
+    return block ? block->serial : 0;
 }
 
 std::vector<BYTE> HostHandleBytes(HostHandle handle)

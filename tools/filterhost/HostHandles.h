@@ -20,6 +20,10 @@ HostHandleProcs* HostHandleSuite();
 HostHandle NewHostHandle(size_t size);
 void DisposeHostHandle(HostHandle handle);
 bool IsHostHandle(HostHandle handle);
+// A number that no other handle of the process has had, for telling a handle
+// from a later one at the same address; 0 for a handle the host does not
+// know.
+uint64_t HostHandleSerial(HostHandle handle);
 // The block's bytes (empty for a handle the host does not know).
 std::vector<BYTE> HostHandleBytes(HostHandle handle);
 // A new handle holding the bytes; null when there is no memory.

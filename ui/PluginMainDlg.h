@@ -1,0 +1,101 @@
+// The generic main dialog of a filter plug-in, as far as the filter run
+// builds, configures and destroys it: the fields its owner sets before the
+// modal run, and the view preferences, a parameter set of the dialog's own
+// that remembers where the dialog was, how large it was and how the view
+// shows an image (mattes, checkerboard, the interface language).
+//
+// The view preferences are registered when the dialog is built (with the
+// default size 800 x 600), get the command's name (their registry sub-key)
+// and their saved values when the dialog window is set up, and are saved
+// when the dialog is destroyed, whatever the dialog's result. A dialog that
+// never opened saves its defaults under the registry root of the sets.
+#pragma once
+
+#include "BandedImage.h"
+#include "Dialog.h"
+#include "ParameterSet.h"
+
+#include <map>
+#include <string>
+
+class CGenericCommand;
+class CPluginChildDlg;
+class VImageViewHost;
+struct CRuntimeClass;
+
+// Ids of the view preferences in their set.
+enum ViewPreferenceId
+{
+    VP_DIALOG_PLACEMENT_LEFT = 0,
+    VP_DIALOG_PLACEMENT_TOP = 1,
+    VP_DIALOG_WIDTH = 2,
+    VP_DIALOG_HEIGHT = 3,
+    VP_CHECKER_MATTE_1 = 10,
+    VP_CHECKER_MATTE_2 = 11,
+    VP_SELECTION_MATTE = 12,
+    VP_CHECKER_SIZE = 13,
+    VP_LANGUAGE = 14,
+    VP_CUSTOM_MATTE_COLOR = 15,
+};
+
+class CPluginMainDlg : public CDialog
+{
+  public:
+    // The dialog on its template, with its caption string, toolbar and the
+    // class of its view; registers the view preferences last.
+    CPluginMainDlg(UINT captionId, UINT toolbarId, CRuntimeClass* viewClass, UINT templateId);
+    // Saves the view preferences.
+    ~CPluginMainDlg() override;
+
+    // The owner's default window size: stored, and with the work area
+    // measured anew, the defaults and values of "DialogWidth",
+    // "DialogHeight" (the size) and "DialogPlacementLeft",
+    // "DialogPlacementTop" (centred in the work area), each limited to the
+    // parameter's range.
+    void SetDefaultSize(int width, int height);
+
+    // Registers the ten view preferences, their ranges and defaults taken
+    // from the work area and the current default size.
+    virtual void RegisterViewPreferences();
+    // The command's name: the registry sub-key of the view preferences.
+    virtual std::string GetCommandName() const;
+
+    CParameterSet& GetViewPreferences() { return m_viewPreferences; }
+    const CParameterSet& GetViewPreferences() const { return m_viewPreferences; }
+    SIZE GetDefaultSize() const { return m_defaultSize; }
+
+    // ---- set by the owner before the modal run -------------------------
+    // The working images of the run.
+    VImageViewHost* m_pImageHost = nullptr;
+    // The command that computes the previews; not owned.
+    CGenericCommand* m_pCommand = nullptr;
+    // The product's panel; not owned, null for none.
+    CPluginChildDlg* m_pPanel = nullptr;
+    // The preset controls are set up and shown.
+    BOOL m_bPresetsShown = TRUE;
+    // The first zoom is the fit-to-window zoom, at least 100 %.
+    BOOL m_bZoomAtLeast100 = FALSE;
+
+  protected:
+    UINT m_nCaptionId;
+    UINT m_nToolbarId;
+    CRuntimeClass* m_pViewClass;
+
+    // The images of the preview jobs: the job source, and the source of
+    // the last completed job.
+    CBandedImage m_jobSource;
+    CBandedImage m_completedSource;
+    SIZE m_defaultSize{800, 600};
+    SIZE m_minimumSize{0, 0};
+    // Set when OK started the final job: its done message closes the dialog.
+    BOOL m_bCloseWhenDone = FALSE;
+    // The command of the last completed job.
+    CGenericCommand* m_pPreviousCommand = nullptr;
+    BOOL m_bToolbarWanted = TRUE;
+    // Set once the dialog window is set up; moves before that are not
+    // remembered.
+    BOOL m_bInitialised = FALSE;
+    // Client rectangles of the controls that follow the dialog's size.
+    std::map<int, RECT> m_layout;
+    CParameterSet m_viewPreferences;
+};
