@@ -158,8 +158,9 @@ bool CFilterRun::Call(int16_t selector, std::string& error)
         return true;
     error = result == kUnansweredResult
                 ? std::string("the plug-in gave no answer to ") + SelectorName(selector)
-                : std::string("the plug-in refused the run: ") + SelectorName(selector) + " answered " +
-                      ResultText(result);
+                : std::string(selector == HOST_SELECTOR_ABOUT ? "the plug-in could not show its About box: "
+                                                              : "the plug-in refused the run: ") +
+                      SelectorName(selector) + " answered " + ResultText(result);
     return false;
 }
 
