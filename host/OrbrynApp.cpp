@@ -37,6 +37,18 @@ template <class T> T Value(const CParameterSet& set, const char* name, T fallbac
     }
     return value;
 }
+// The record takes the current values of the command's parameters.
+void TakeParameterValues(const CParameterSet& set, ScriptedValues& values)
+{
+    values.Radius = Value(set, "Radius", values.Radius);
+    values.EdgeSharpness = Value(set, "EdgeSharpness", values.EdgeSharpness);
+    values.LineContrast = Value(set, "LineContrast", values.LineContrast);
+    values.NoiseFactor = Value(set, "NoiseFactor", values.NoiseFactor);
+    values.NoiseLevel = Value(set, "NoiseLevel", values.NoiseLevel);
+    values.PreventNoiseAmplification =
+        Value(set, "PreventNoiseAmplification", values.PreventNoiseAmplification);
+    values.RemoveJPEG = Value(set, "RemoveJPEG", values.RemoveJPEG);
+}
 } // namespace
 
 CPluginApp* CreateOrbrynApp()
@@ -63,8 +75,19 @@ BOOL COrbrynApp::InitInstance()
 {
     CEventLog::Instance().RegisterSource(kEventSourceName);
     CPluginApp::InitInstance();
-    m_command = std::make_unique<CCmdOrbryn>();
-    return m_command != nullptr;
+    m_command = CreateCommand();
+    if (!m_command)
+        return FALSE;
+    // The scripted record starts from the parameters as loaded, so that a
+    // descriptor lacking some keys leaves those parameters as they are
+    // instead of applying zeros nobody chose.
+    TakeParameterValues(m_command->m_parameters, GetScriptedValues());
+    return TRUE;
+}
+
+std::unique_ptr<CCmdOrbryn> COrbrynApp::CreateCommand()
+{
+    return std::make_unique<CCmdOrbryn>();
 }
 
 bool COrbrynApp::CheckImageMode(FilterRecord* record, void*)
@@ -119,17 +142,9 @@ int16_t COrbrynApp::OnFinish(FilterRecord* record, intptr_t* data)
                                                   data, NoGlobalsInitializer);
     if (!globals || !m_command)
         return noErr;
-    CParameterSet& set = m_command->m_parameters;
-    set.Load();
+    m_command->m_parameters.Load();
     ScriptedValues& values = GetScriptedValues();
-    values.Radius = Value(set, "Radius", values.Radius);
-    values.EdgeSharpness = Value(set, "EdgeSharpness", values.EdgeSharpness);
-    values.LineContrast = Value(set, "LineContrast", values.LineContrast);
-    values.NoiseFactor = Value(set, "NoiseFactor", values.NoiseFactor);
-    values.NoiseLevel = Value(set, "NoiseLevel", values.NoiseLevel);
-    values.PreventNoiseAmplification =
-        Value(set, "PreventNoiseAmplification", values.PreventNoiseAmplification);
-    values.RemoveJPEG = Value(set, "RemoveJPEG", values.RemoveJPEG);
+    TakeParameterValues(m_command->m_parameters, values);
     WriteScriptingDescriptor(globals, values);
     return noErr;
 }

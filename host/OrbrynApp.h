@@ -39,6 +39,11 @@ class COrbrynApp : public CPluginApp
 
     CCmdOrbryn* GetCommand() const { return m_command.get(); }
 
+  protected:
+    // The product's command; start-up creates it here.
+    virtual std::unique_ptr<CCmdOrbryn> CreateCommand();
+
+  public:
     // Whether the next run shows the dialog: 1 when the object is built,
     // then the answer of each Prepare that obtained its globals.
     BYTE ShowDialog = 1;
