@@ -49,6 +49,24 @@ std::string ModuleName(const std::string& path)
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
+// The application's shutdown and destruction; whatever they throw stays here.
+void ShutDown(CPluginApp* app)
+{
+    try
+    {
+        app->ExitInstance();
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        delete app;
+    }
+    catch (...)
+    {
+    }
+}
 } // namespace
 
 bool PluginModuleLoad(PluginAppFactory factory, const std::string& modulePath)
@@ -81,20 +99,7 @@ bool PluginModuleLoad(PluginAppFactory factory, const std::string& modulePath)
         return false;
     // A failed start-up is undone: the imaging library is shut down and the
     // application destroyed.
-    try
-    {
-        app->ExitInstance();
-    }
-    catch (...)
-    {
-    }
-    try
-    {
-        delete app;
-    }
-    catch (...)
-    {
-    }
+    ShutDown(app);
     return false;
 }
 
@@ -105,20 +110,7 @@ void PluginModuleUnload()
     if (!app)
         return;
     state.app = nullptr;
-    try
-    {
-        app->ExitInstance();
-    }
-    catch (...)
-    {
-    }
-    try
-    {
-        delete app;
-    }
-    catch (...)
-    {
-    }
+    ShutDown(app);
 }
 
 CPluginApp* PluginModuleApp()

@@ -1,5 +1,6 @@
 #include "PluginMainDlg.h"
 
+#include "DialogParameters.h"
 #include "GenericCommand.h"
 #include "WinSystemParameters.h"
 
@@ -12,30 +13,6 @@ RECT WorkArea()
     RECT area{0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     return area;
-}
-
-CIntegerParameter* AddInteger(CParameterSet& set, int id, const char* name, int minimum, int maximum, int def,
-                              int value)
-{
-    auto* p = new CIntegerParameter;
-    p->Name = name;
-    p->Minimum = minimum;
-    p->Maximum = maximum;
-    p->Default = def;
-    p->Value = value;
-    set.Add(id, name, p);
-    return p;
-}
-
-void AddColor(CParameterSet& set, int id, const char* name, COLORREF maximum, COLORREF def)
-{
-    auto* p = new CColorParameter;
-    p->Name = name;
-    p->Minimum = 0;
-    p->Maximum = maximum;
-    p->Default = def;
-    p->Value = def;
-    set.Add(id, name, p);
 }
 
 int Limit(int value, int minimum, int maximum)
@@ -73,18 +50,18 @@ void CPluginMainDlg::RegisterViewPreferences()
     const int W = area.right - area.left, H = area.bottom - area.top;
     const int w = m_defaultSize.cx, h = m_defaultSize.cy;
     CParameterSet& set = m_viewPreferences;
-    AddInteger(set, VP_DIALOG_PLACEMENT_LEFT, "DialogPlacementLeft", 0, W,
-               std::min(W, std::max(0, (W - w) / 2)), (W - w) / 2);
-    AddInteger(set, VP_DIALOG_PLACEMENT_TOP, "DialogPlacementTop", 0, H,
-               std::min(H, std::max(0, (H - h) / 2)), (H - h) / 2);
-    AddInteger(set, VP_DIALOG_WIDTH, "DialogWidth", 0, W, std::min(W, std::max(0, w)), w);
-    AddInteger(set, VP_DIALOG_HEIGHT, "DialogHeight", 0, H, std::min(H, std::max(0, h)), h);
-    AddColor(set, VP_CHECKER_MATTE_1, "CheckerMatte1", 0xFFFFFF, 0xFFFFFF);
-    AddColor(set, VP_CHECKER_MATTE_2, "CheckerMatte2", 0xFFFFFF, 0xC3CDD0);
-    AddColor(set, VP_SELECTION_MATTE, "SelectionMatte", 0xFFFFFFFF, 0x800000FF);
-    AddInteger(set, VP_CHECKER_SIZE, "CheckerSize", 4, 32, 16, 16);
-    AddInteger(set, VP_LANGUAGE, "Language", 0, 0xFFFF, 1033, 1033);
-    AddColor(set, VP_CUSTOM_MATTE_COLOR, "CustomMatteColor", 0xFFFFFF, 0x8CA05A);
+    AddIntegerParameter(set, VP_DIALOG_PLACEMENT_LEFT, "DialogPlacementLeft", 0, W,
+                        std::min(W, std::max(0, (W - w) / 2)), (W - w) / 2);
+    AddIntegerParameter(set, VP_DIALOG_PLACEMENT_TOP, "DialogPlacementTop", 0, H,
+                        std::min(H, std::max(0, (H - h) / 2)), (H - h) / 2);
+    AddIntegerParameter(set, VP_DIALOG_WIDTH, "DialogWidth", 0, W, std::min(W, std::max(0, w)), w);
+    AddIntegerParameter(set, VP_DIALOG_HEIGHT, "DialogHeight", 0, H, std::min(H, std::max(0, h)), h);
+    AddColorParameter(set, VP_CHECKER_MATTE_1, "CheckerMatte1", 0xFFFFFF, 0xFFFFFF);
+    AddColorParameter(set, VP_CHECKER_MATTE_2, "CheckerMatte2", 0xFFFFFF, 0xC3CDD0);
+    AddColorParameter(set, VP_SELECTION_MATTE, "SelectionMatte", 0xFFFFFFFF, 0x800000FF);
+    AddIntegerParameter(set, VP_CHECKER_SIZE, "CheckerSize", 4, 32, 16, 16);
+    AddIntegerParameter(set, VP_LANGUAGE, "Language", 0, 0xFFFF, 1033, 1033);
+    AddColorParameter(set, VP_CUSTOM_MATTE_COLOR, "CustomMatteColor", 0xFFFFFF, 0x8CA05A);
 }
 
 void CPluginMainDlg::SetDefaultSize(int width, int height)

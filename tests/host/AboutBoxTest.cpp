@@ -13,17 +13,7 @@
 
 namespace
 {
-class CTestApp : public CPluginApp
-{
-  public:
-    CTestApp()
-    {
-        m_productKey = "Orbryn Zent";
-        m_version = "2.3";
-        m_defaultLibrary = "OB_EN_x64.dll";
-    }
-    ~CTestApp() override { FreeResourceDll(); }
-};
+using CTestApp = pluginfolder::CProductTestApp;
 
 struct CShownAbout
 {

@@ -152,29 +152,17 @@ int16_t CloseWrite(WriteDescriptorToken token, HostDescriptorHandle* descriptor)
 }
 int16_t PutInteger(WriteDescriptorToken token, DescriptorKeyID key, int32_t value)
 {
-    FakeDescValue v;
-    v.key = key;
-    v.type = kDescTypeInteger;
-    v.integer = value;
-    Writer(token)->values.push_back(v);
+    Writer(token)->values.push_back(DescInteger(key, value));
     return noErr;
 }
 int16_t PutFloat(WriteDescriptorToken token, DescriptorKeyID key, const double* value)
 {
-    FakeDescValue v;
-    v.key = key;
-    v.type = kDescTypeFloat;
-    v.number = *value;
-    Writer(token)->values.push_back(v);
+    Writer(token)->values.push_back(DescFloat(key, *value));
     return noErr;
 }
 int16_t PutBoolean(WriteDescriptorToken token, DescriptorKeyID key, uint8_t value)
 {
-    FakeDescValue v;
-    v.key = key;
-    v.type = kDescTypeBoolean;
-    v.boolean = value != 0;
-    Writer(token)->values.push_back(v);
+    Writer(token)->values.push_back(DescBoolean(key, value != 0));
     return noErr;
 }
 
@@ -186,6 +174,42 @@ template <class... A> int16_t Unused(A...)
     return paramErr;
 }
 } // namespace
+
+FakeDescValue DescInteger(DescriptorKeyID key, int32_t v)
+{
+    FakeDescValue d;
+    d.key = key;
+    d.type = kDescTypeInteger;
+    d.integer = v;
+    return d;
+}
+
+FakeDescValue DescFloat(DescriptorKeyID key, double v)
+{
+    FakeDescValue d;
+    d.key = key;
+    d.type = kDescTypeFloat;
+    d.number = v;
+    return d;
+}
+
+FakeDescValue DescBoolean(DescriptorKeyID key, bool v)
+{
+    FakeDescValue d;
+    d.key = key;
+    d.type = kDescTypeBoolean;
+    d.boolean = v;
+    return d;
+}
+
+FakeDescValue DescEmpty(DescriptorKeyID key, DescriptorTypeID type)
+{
+    FakeDescValue d;
+    d.key = key;
+    d.type = type;
+    d.empty = true;
+    return d;
+}
 
 FakeHostSuites::FakeHostSuites()
 {

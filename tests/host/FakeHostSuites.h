@@ -22,6 +22,13 @@ struct FakeDescValue
     bool empty = false;
 };
 
+// Descriptor values of the four kinds the plug-in exchanges; an empty one
+// is listed without a value.
+FakeDescValue DescInteger(DescriptorKeyID key, int32_t v);
+FakeDescValue DescFloat(DescriptorKeyID key, double v);
+FakeDescValue DescBoolean(DescriptorKeyID key, bool v);
+FakeDescValue DescEmpty(DescriptorKeyID key, DescriptorTypeID type);
+
 class FakeHostSuites
 {
   public:

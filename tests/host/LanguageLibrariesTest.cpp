@@ -19,17 +19,7 @@ namespace
 {
 // The application base with the product's strings, as the product's
 // application sets them.
-class CTestApp : public CPluginApp
-{
-  public:
-    CTestApp()
-    {
-        m_productKey = "Orbryn Zent";
-        m_version = "2.3";
-        m_defaultLibrary = "OB_EN_x64.dll";
-    }
-    ~CTestApp() override { FreeResourceDll(); }
-};
+using CTestApp = pluginfolder::CProductTestApp;
 
 const char kProductKey[] = "Software\\Vantrel\\Orbryn Zent\\2.3";
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PlatformRoot.h"
+#include "PluginApp.h"
 #include "ResourceCompiler.h"
 #include "WinPath.h"
 
@@ -16,6 +17,20 @@
 
 namespace pluginfolder
 {
+// The application base with the product's strings, as the product's
+// application sets them; it frees its language library when it goes.
+class CProductTestApp : public CPluginApp
+{
+  public:
+    CProductTestApp()
+    {
+        m_productKey = "Orbryn Zent";
+        m_version = "2.3";
+        m_defaultLibrary = "OB_EN_x64.dll";
+    }
+    ~CProductTestApp() override { FreeResourceDll(); }
+};
+
 // <platform root>/plugin, emptied.
 inline std::string MakeFolder()
 {

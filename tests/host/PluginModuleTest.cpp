@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <elf.h>
 
 #include <cstring>
@@ -33,6 +36,22 @@ std::vector<BYTE> Resource(HMODULE module, LPCSTR type, WORD id)
     const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
     return std::vector<BYTE>(bytes, bytes + SizeofResource(module, found));
 }
+
+// Leaves the allocations of this thread out of the leak check while it
+// lives (sanitized builds only).
+struct LeakCheckDisabled
+{
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckDisabled()
+    {
+        __lsan_disable();
+    }
+    ~LeakCheckDisabled()
+    {
+        __lsan_enable();
+    }
+#endif
+};
 
 bool IsLoadedByTheSystem()
 {
@@ -127,11 +146,7 @@ void CallTheSelectors(HMODULE* loaded)
             for (int p = 0; p < 3; ++p)
                 doc.SetIn(x, y, p, (x / 3 + y / 3) % 2 ? 200 : 60);
     host.Attach(doc.record);
-    FakeDescValue radius;
-    radius.key = kKeyRadius;
-    radius.type = kDescTypeInteger;
-    radius.integer = 3;
-    host.descriptorParameters.descriptor = host.MakeDescriptor({radius});
+    host.descriptorParameters.descriptor = host.MakeDescriptor({DescInteger(kKeyRadius, 3)});
 
     intptr_t data = 0;
     int16_t result = 1;
@@ -179,7 +194,16 @@ TEST(PluginModule, LoadedItAnswersTheSelectorsAndUnloadsCleanly)
     // ends (as for any module with thread-local destructors), and only then
     // can unloading let it go.
     HMODULE module = nullptr;
-    std::thread hostThread([&] { CallTheSelectors(&module); });
+    std::thread hostThread(
+        [&]
+        {
+            // The platform's registry inside the module is never destroyed
+            // (static destructors use it), so a module that is truly
+            // unloaded leaves it behind where no pointer reaches it; the
+            // in-process tests check the frame's own allocations.
+            [[maybe_unused]] LeakCheckDisabled unchecked;
+            CallTheSelectors(&module);
+        });
     hostThread.join();
     ASSERT_TRUE(module);
     EXPECT_TRUE(FreeLibrary(module));

@@ -85,28 +85,3 @@ class PluginSession : public ::testing::Test
     FakeHostSuites host;
     platform::CUiDriver driver;
 };
-
-inline FakeDescValue DescInteger(DescriptorKeyID key, int32_t v)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = kDescTypeInteger;
-    d.integer = v;
-    return d;
-}
-inline FakeDescValue DescFloat(DescriptorKeyID key, double v)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = kDescTypeFloat;
-    d.number = v;
-    return d;
-}
-inline FakeDescValue DescBoolean(DescriptorKeyID key, bool v)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = kDescTypeBoolean;
-    d.boolean = v;
-    return d;
-}

@@ -8,39 +8,6 @@
 
 namespace
 {
-FakeDescValue Integer(DescriptorKeyID key, int32_t v)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = kDescTypeInteger;
-    d.integer = v;
-    return d;
-}
-FakeDescValue Float(DescriptorKeyID key, double v)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = kDescTypeFloat;
-    d.number = v;
-    return d;
-}
-FakeDescValue Boolean(DescriptorKeyID key, bool v)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = kDescTypeBoolean;
-    d.boolean = v;
-    return d;
-}
-FakeDescValue Empty(DescriptorKeyID key, DescriptorTypeID type)
-{
-    FakeDescValue d;
-    d.key = key;
-    d.type = type;
-    d.empty = true;
-    return d;
-}
-
 ScriptedValues Sample()
 {
     ScriptedValues v;
@@ -109,9 +76,9 @@ TEST_F(DescriptorTest, SuitesCountOnlyAtVersionZeroAndComplete)
 TEST_F(DescriptorTest, ReadsTheSevenKeysAndAnswersWhetherTheDialogIsAsked)
 {
     record.descriptorParameters->descriptor = host.MakeDescriptor(
-        {Integer(kKeyRadius, 5), Integer(kKeyEdgeSharpness, 60), Integer(kKeyLineContrast, 250),
-         Boolean(kKeyPreventNoise, true), Integer(kKeyNoiseFactor, 150), Float(kKeyNoiseLevel, 12.75),
-         Boolean(kKeyRemoveJpeg, true)});
+        {DescInteger(kKeyRadius, 5), DescInteger(kKeyEdgeSharpness, 60), DescInteger(kKeyLineContrast, 250),
+         DescBoolean(kKeyPreventNoise, true), DescInteger(kKeyNoiseFactor, 150),
+         DescFloat(kKeyNoiseLevel, 12.75), DescBoolean(kKeyRemoveJpeg, true)});
     for (int16_t playInfo : {HOST_DIALOG_DONT_DISPLAY, HOST_DIALOG_SILENT, HOST_DIALOG_DISPLAY})
     {
         ScriptedValues v;
@@ -129,7 +96,7 @@ TEST_F(DescriptorTest, ReadsTheSevenKeysAndAnswersWhetherTheDialogIsAsked)
         EXPECT_EQ(v.NoiseLevel, 12.75f);
         EXPECT_TRUE(v.RemoveJPEG);
         EXPECT_FALSE(host.IsLive(descriptor)) << "read descriptors go back to the host";
-        EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
+        EXPECT_EQ(HostDescriptorHandle(record.descriptorParameters->descriptor), nullptr);
         EXPECT_EQ(host.readerKeys, (std::vector<DescriptorKeyID>{
                                        kKeyRadius, kKeyEdgeSharpness, kKeyLineContrast, kKeyPreventNoise,
                                        kKeyNoiseFactor, kKeyNoiseLevel, kKeyRemoveJpeg}));
@@ -139,7 +106,7 @@ TEST_F(DescriptorTest, ReadsTheSevenKeysAndAnswersWhetherTheDialogIsAsked)
 
 TEST_F(DescriptorTest, KeysTheDescriptorLacksKeepTheirValues)
 {
-    record.descriptorParameters->descriptor = host.MakeDescriptor({Integer(kKeyRadius, 5)});
+    record.descriptorParameters->descriptor = host.MakeDescriptor({DescInteger(kKeyRadius, 5)});
     ScriptedValues v = Sample();
     ReadScriptingDescriptor(&globals, v);
     ScriptedValues expected = Sample();
@@ -150,10 +117,10 @@ TEST_F(DescriptorTest, KeysTheDescriptorLacksKeepTheirValues)
 TEST_F(DescriptorTest, ListedKeysWithoutAValueTakeTheirDefaults)
 {
     record.descriptorParameters->descriptor = host.MakeDescriptor(
-        {Empty(kKeyRadius, kDescTypeInteger), Empty(kKeyEdgeSharpness, kDescTypeInteger),
-         Empty(kKeyLineContrast, kDescTypeInteger), Empty(kKeyPreventNoise, kDescTypeBoolean),
-         Empty(kKeyNoiseFactor, kDescTypeInteger), Empty(kKeyNoiseLevel, kDescTypeFloat),
-         Empty(kKeyRemoveJpeg, kDescTypeBoolean)});
+        {DescEmpty(kKeyRadius, kDescTypeInteger), DescEmpty(kKeyEdgeSharpness, kDescTypeInteger),
+         DescEmpty(kKeyLineContrast, kDescTypeInteger), DescEmpty(kKeyPreventNoise, kDescTypeBoolean),
+         DescEmpty(kKeyNoiseFactor, kDescTypeInteger), DescEmpty(kKeyNoiseLevel, kDescTypeFloat),
+         DescEmpty(kKeyRemoveJpeg, kDescTypeBoolean)});
     ScriptedValues v = Sample();
     v.RemoveJPEG = true;
     ReadScriptingDescriptor(&globals, v);
@@ -168,8 +135,8 @@ TEST_F(DescriptorTest, ListedKeysWithoutAValueTakeTheirDefaults)
 
 TEST_F(DescriptorTest, OtherKeysAreSkipped)
 {
-    FakeDescValue other = Integer(0x6F746872, 99); // 'othr'
-    record.descriptorParameters->descriptor = host.MakeDescriptor({other, Integer(kKeyNoiseFactor, 7)});
+    FakeDescValue other = DescInteger(0x6F746872, 99); // 'othr'
+    record.descriptorParameters->descriptor = host.MakeDescriptor({other, DescInteger(kKeyNoiseFactor, 7)});
     ScriptedValues v = Sample();
     ReadScriptingDescriptor(&globals, v);
     ScriptedValues expected = Sample();
@@ -191,7 +158,7 @@ TEST_F(DescriptorTest, NoDescriptorOrNoSuitesReadsNothing)
 
 TEST_F(DescriptorTest, CloseFailuresGoToTheStatusWordOnly)
 {
-    record.descriptorParameters->descriptor = host.MakeDescriptor({Integer(kKeyRadius, 4)});
+    record.descriptorParameters->descriptor = host.MakeDescriptor({DescInteger(kKeyRadius, 4)});
     host.closeReadResult = paramErr;
     ScriptedValues v;
     ReadScriptingDescriptor(&globals, v);
@@ -201,19 +168,19 @@ TEST_F(DescriptorTest, CloseFailuresGoToTheStatusWordOnly)
 
 TEST_F(DescriptorTest, DescriptorsAreLeftToAHostWithoutHandleSuite)
 {
-    HostDescriptorHandle descriptor = host.MakeDescriptor({Integer(kKeyRadius, 4)});
+    HostDescriptorHandle descriptor = host.MakeDescriptor({DescInteger(kKeyRadius, 4)});
     record.descriptorParameters->descriptor = descriptor;
     record.handleProcs = nullptr;
     ScriptedValues v;
     ReadScriptingDescriptor(&globals, v);
     EXPECT_EQ(v.Radius, 4);
     EXPECT_TRUE(host.IsLive(descriptor)) << "never freed as a handle of the plug-in's own";
-    EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
+    EXPECT_EQ(HostDescriptorHandle(record.descriptorParameters->descriptor), nullptr);
 }
 
 TEST_F(DescriptorTest, WritesAllSevenKeysInOrderAndReplacesTheDescriptor)
 {
-    HostDescriptorHandle previous = host.MakeDescriptor({Integer(kKeyRadius, 1)});
+    HostDescriptorHandle previous = host.MakeDescriptor({DescInteger(kKeyRadius, 1)});
     record.descriptorParameters->descriptor = previous;
     ScriptedValues v = Sample();
     v.NoiseLevel = 12.75f;
@@ -253,5 +220,5 @@ TEST_F(DescriptorTest, WritingWithoutSuitesDoesNothing)
     record.descriptorParameters->writeDescriptorProcs->numWriteDescriptorProcs = 3;
     WriteScriptingDescriptor(&globals, Sample());
     EXPECT_EQ(host.writersOpened, 0);
-    EXPECT_EQ(record.descriptorParameters->descriptor, nullptr);
+    EXPECT_EQ(HostDescriptorHandle(record.descriptorParameters->descriptor), nullptr);
 }

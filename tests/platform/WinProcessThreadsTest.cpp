@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -19,6 +20,7 @@ struct Gate
     std::condition_variable opened;
     bool open = false;
     std::atomic<int> runs{0};
+    std::atomic<int> passed{0};
 
     void Open()
     {
@@ -31,8 +33,11 @@ struct Gate
     void Pass()
     {
         ++runs;
-        std::unique_lock<std::mutex> lock(mutex);
-        opened.wait(lock, [this] { return open; });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            opened.wait(lock, [this] { return open; });
+        }
+        ++passed; // the gate is not touched after this
     }
 };
 
@@ -125,6 +130,10 @@ TEST(WinProcessThreads, ThreadWhoseHandlesAreClosedFinishesOnItsOwn)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(WaitForSingleObject(next, INFINITE), WAIT_OBJECT_0);
     EXPECT_TRUE(CloseHandle(next));
+    // The gate lives on this stack: the unowned thread must be past it
+    // before the test returns.
+    while (gate.passed.load() == 0)
+        std::this_thread::yield();
 }
 
 TEST(WinProcessThreads, RefusedRequests)
