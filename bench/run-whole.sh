@@ -8,8 +8,10 @@
 # Defaults: 4000x3000 (12 Mpixel, RGB, 8 bits), best of 3 runs. The picture
 # is the bundled sample enlarged with a little noise added, so it is soft and
 # worth sharpening. Every program reads and writes PNG, so file handling is
-# in every time. ImageMagick and vips run with all their threads and with
-# one; filterhost's filter runs on one thread. Missing programs (ImageMagick,
+# in every time (a run of filterhost with the tests' probe plug-in, which
+# only inverts the picture, shows the host's and the PNG files' share).
+# ImageMagick and vips run with all their threads and with one; filterhost's
+# filter runs on one thread. Missing programs (ImageMagick,
 # vips, GNU time) are installed with apt-get. Nothing here gates CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -84,6 +86,12 @@ run() {
 host=build/release/filterhost
 run "filterhost + plug-in (defaults, radius 2)" "$work/filterhost-r2.png" "$host" "$image" "$work/filterhost-r2.png"
 run "filterhost + plug-in (radius 5)" "$work/filterhost-r5.png" "$host" --radius 5 "$image" "$work/filterhost-r5.png"
+# The host's own share: the tests' probe plug-in only inverts the picture.
+probe=build/release/tests/e2e/probe/HostProbe.8bf
+if [ -f "$probe" ]; then
+  run "filterhost + probe plug-in (host and PNG only)" "$work/probe.png" \
+    "$host" --plugin "$probe" "$image" "$work/probe.png"
+fi
 run "ImageMagick convert -unsharp 0x2+1+0" "$work/im.png" "$convert" "$image" -unsharp 0x2+1+0 "$work/im.png"
 run "ImageMagick convert -unsharp, 1 thread" "$work/im1.png" \
   "$convert" -limit thread 1 "$image" -unsharp 0x2+1+0 "$work/im1.png"

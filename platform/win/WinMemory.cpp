@@ -61,16 +61,59 @@ struct GlobalTable
     std::mutex mutex;
     std::unordered_map<uintptr_t, GlobalBlock> blocks;
     uintptr_t nextId = 1;
+
+    bool Empty() const { return blocks.empty(); }
 };
 
-// The process-wide table of global-memory blocks, built on first use and
-// never destroyed: static objects of a shared object destroyed at exit (an
-// image's storage, a plug-in's handles) still free their blocks, also those
-// destroyed after this file's statics.
+// A process-wide table of live blocks, built on first use. Static objects
+// of a module that are destroyed after the table's own turn (a plug-in's
+// application object, built when the module loads, frees its images at
+// exit or unload) must still reach their blocks: at its turn an empty table
+// goes, one that still holds blocks stays until the last of them is freed.
+// So nothing is left behind when a module unloads, and nothing is freed
+// twice or reached after it went.
+template <class Table> class TLingeringTable
+{
+  public:
+    static Table& Get()
+    {
+        // The first build is thread-safe; a table built again after it went
+        // (a block made during static destruction) lingers at once.
+        static CTurn turn = (s_table = new Table, CTurn{});
+        if (!s_table)
+            s_table = new Table;
+        return *s_table;
+    }
+
+    // Called after a block left the table, with the table's mutex released.
+    static void Released()
+    {
+        if (s_lingering && s_table && s_table->Empty())
+        {
+            delete s_table;
+            s_table = nullptr;
+        }
+    }
+
+  private:
+    struct CTurn
+    {
+        ~CTurn()
+        {
+            s_lingering = true;
+            Released();
+        }
+    };
+
+    // Constant-initialised and trivially destructible: valid throughout
+    // static destruction.
+    static inline Table* s_table = nullptr;
+    static inline bool s_lingering = false;
+};
+
 GlobalTable& Globals()
 {
-    static GlobalTable* table = new GlobalTable;
-    return *table;
+    return TLingeringTable<GlobalTable>::Get();
 }
 
 // Global handles are 2 modulo 16, so they never equal a kernel handle
@@ -187,16 +230,19 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags)
 
 HGLOBAL GlobalFree(HGLOBAL handle)
 {
-    GlobalTable& t = Globals();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.blocks.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == t.blocks.end())
     {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return handle;
+        GlobalTable& t = Globals();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.blocks.find(reinterpret_cast<uintptr_t>(handle));
+        if (it == t.blocks.end())
+        {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return handle;
+        }
+        std::free(it->second.data);
+        t.blocks.erase(it);
     }
-    std::free(it->second.data);
-    t.blocks.erase(it);
+    TLingeringTable<GlobalTable>::Released();
     return nullptr;
 }
 
@@ -260,14 +306,15 @@ struct RegionTable
 {
     std::mutex mutex;
     std::map<uintptr_t, size_t> regions; // base -> length in bytes
+
+    bool Empty() const { return regions.empty(); }
 };
 
-// The process-wide table of reserved regions, built on first use and never
-// destroyed, like the global-memory table.
+// The process-wide table of reserved regions, lingering like the
+// global-memory table.
 RegionTable& Regions()
 {
-    static RegionTable* table = new RegionTable;
-    return *table;
+    return TLingeringTable<RegionTable>::Get();
 }
 
 size_t PageSize()
@@ -371,10 +418,10 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     return p;
 }
 
-BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
+namespace
 {
-    if (platform::TakeInjectedFailure(platform::MemoryCall::VirtualFree))
-        return FALSE;
+BOOL FreeVirtual(LPVOID address, SIZE_T size, DWORD freeType)
+{
     RegionTable& t = Regions();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (freeType == MEM_RELEASE)
@@ -420,4 +467,14 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
     }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
+}
+} // namespace
+
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
+{
+    if (platform::TakeInjectedFailure(platform::MemoryCall::VirtualFree))
+        return FALSE;
+    const BOOL freed = FreeVirtual(address, size, freeType);
+    TLingeringTable<RegionTable>::Released();
+    return freed;
 }

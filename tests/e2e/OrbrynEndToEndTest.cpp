@@ -217,3 +217,32 @@ TEST_F(OrbrynEndToEndTest, AboutShowsTheFourVersionLines)
                              "Local multi-scale sharpening with noise control."})
         EXPECT_TRUE(HasLine(shown, line)) << line << " in\n" << shown;
 }
+
+TEST_F(OrbrynEndToEndTest, WithoutItsLanguageLibraryAboutAndTheRunFail)
+{
+    // The plug-in alone in a folder, without Languages_x64 beside it.
+    const std::string lonely = Path("lonely/Orbryn2Zent.8bf");
+    std::filesystem::create_directories(Path("lonely"));
+    std::filesystem::copy_file(PLUGIN_PATH, lonely);
+    const std::string in = Save("lonely.png", Picture(kLayouts[0], Pattern::Edges));
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* refusal;
+    } cases[] = {
+        {{"--plugin", lonely, "--about"},
+         "the plug-in could not show its About box: About answered -36 (input/output error)"},
+        {{"--plugin", lonely, in, Path("lonely-out.png")},
+         "the plug-in refused the run: Continue answered -128 (cancelled)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.refusal);
+        const CRunResult r = Host(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(HasLine(r.err, "Can'n load resource DLL from 'Languages' folder.")) << r.err;
+        EXPECT_TRUE(HasLine(r.err, "Please reinstall program.")) << r.err;
+        EXPECT_TRUE(HasLine(r.err, c.refusal)) << r.err;
+    }
+    EXPECT_FALSE(Exists("lonely-out.png"));
+}

@@ -1,7 +1,7 @@
 // Memory freed by static objects destroyed at exit: a plug-in's application
 // object, built when the module loads, frees its images' virtual memory and
-// its global blocks from its destructor, after every static object created
-// later (the memory tables among them) would have been destroyed.
+// its global blocks from its destructor, after the static objects created
+// later (the memory tables among them) have had their turn.
 #include "WinMemory.h"
 
 #include <gtest/gtest.h>

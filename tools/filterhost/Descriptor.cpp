@@ -1,5 +1,6 @@
 #include "Descriptor.h"
 
+#include "ByteReader.h"
 #include "HostCodes.h"
 
 #include <charconv>
@@ -162,51 +163,6 @@ void PutBytes(std::vector<BYTE>& out, const std::vector<BYTE>& bytes)
     Put32(out, uint32_t(bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
-
-class CByteReader
-{
-  public:
-    CByteReader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
-    bool Ok() const { return m_ok; }
-    bool AtEnd() const { return m_pos == m_size; }
-    uint32_t Get32()
-    {
-        if (!Need(4))
-            return 0;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= uint32_t(m_data[m_pos + i]) << (8 * i);
-        m_pos += 4;
-        return v;
-    }
-    BYTE Get8()
-    {
-        if (!Need(1))
-            return 0;
-        return m_data[m_pos++];
-    }
-    std::vector<BYTE> GetBytes()
-    {
-        const uint32_t n = Get32();
-        if (!Need(n))
-            return {};
-        std::vector<BYTE> bytes(m_data + m_pos, m_data + m_pos + n);
-        m_pos += n;
-        return bytes;
-    }
-
-  private:
-    bool Need(size_t n)
-    {
-        if (m_ok && n > m_size - m_pos)
-            m_ok = false;
-        return m_ok;
-    }
-    const BYTE* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_ok = true;
-};
 
 uint64_t DoubleBits(double value)
 {
@@ -480,25 +436,25 @@ bool CDescriptor::Deserialize(const BYTE* data, size_t size, CDescriptor& descri
     if (!data || size < 8 || std::memcmp(data, kMagic, 4) != 0)
         return false;
     CByteReader r(data + 4, size - 4);
-    const uint32_t count = r.Get32();
+    const uint32_t count = r.U32();
     for (uint32_t i = 0; i < count && r.Ok(); ++i)
     {
         CDescItem item;
-        item.key = r.Get32();
-        const BYTE kind = r.Get8();
+        item.key = r.U32();
+        const BYTE kind = r.U8();
         if (kind > BYTE(DescKind::Object))
             return false;
         item.kind = DescKind(kind);
-        item.integer = int32_t(r.Get32());
-        const uint64_t low = r.Get32();
-        item.number = BitsDouble(low | uint64_t(r.Get32()) << 32);
-        item.unit = r.Get32();
-        item.code = r.Get32();
-        item.bytes = r.GetBytes();
+        item.integer = int32_t(r.U32());
+        const uint64_t low = r.U32();
+        item.number = BitsDouble(low | uint64_t(r.U32()) << 32);
+        item.unit = r.U32();
+        item.code = r.U32();
+        item.bytes = r.CountedBytes();
         if (r.Ok())
             descriptor.Set(item);
     }
-    if (!r.Ok() || !r.AtEnd())
+    if (!r.AtEnd())
     {
         descriptor = CDescriptor();
         return false;

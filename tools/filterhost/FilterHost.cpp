@@ -158,8 +158,9 @@ bool CFilterRun::Call(int16_t selector, std::string& error)
         return true;
     error = result == kUnansweredResult
                 ? std::string("the plug-in gave no answer to ") + SelectorName(selector)
-                : std::string("the plug-in refused the run: ") + SelectorName(selector) + " answered " +
-                      ResultText(result);
+                : std::string(selector == HOST_SELECTOR_ABOUT ? "the plug-in could not show its About box: "
+                                                              : "the plug-in refused the run: ") +
+                      SelectorName(selector) + " answered " + ResultText(result);
     return false;
 }
 
@@ -272,24 +273,43 @@ bool CFilterRun::ContinueRounds(CHostDocument& result, std::string& error)
     }
 }
 
+void CFilterRun::SetBuffer(Buffer which, void* data, size_t rowBytes)
+{
+    // The record is packed: its fields are assigned, never bound to
+    // references.
+    const int32_t stride = int32_t(rowBytes);
+    switch (which)
+    {
+    case Buffer::In:
+        m_record.inData = data;
+        m_record.inRowBytes = stride;
+        break;
+    case Buffer::Out:
+        m_record.outData = data;
+        m_record.outRowBytes = stride;
+        break;
+    case Buffer::Mask:
+        m_record.maskData = data;
+        m_record.maskRowBytes = stride;
+        break;
+    }
+}
+
 void CFilterRun::ProvideInput()
 {
     const CHostDocument& doc = *m_input.document;
     const Rect r = m_record.inRect;
     m_inCopy.clear();
+    SetBuffer(Buffer::In, nullptr, 0);
     if (RectEmpty(r))
-    {
-        m_record.inData = nullptr;
-        m_record.inRowBytes = 0;
         return;
-    }
     const size_t sample = doc.SampleBytes();
     const int lo = m_record.inLoPlane, hi = m_record.inHiPlane;
     if (lo == 0 && hi == doc.planes - 1)
     {
         // Whole pixels: the buffer is the document itself.
-        m_record.inData = const_cast<BYTE*>(doc.Row(UINT(r.top)) + size_t(r.left) * doc.planes * sample);
-        m_record.inRowBytes = int32_t(doc.RowBytes());
+        SetBuffer(Buffer::In, const_cast<BYTE*>(doc.Row(UINT(r.top)) + size_t(r.left) * doc.planes * sample),
+                  doc.RowBytes());
         return;
     }
     const size_t width = size_t(r.right - r.left), planes = size_t(hi - lo + 1);
@@ -302,23 +322,19 @@ void CFilterRun::ProvideInput()
         for (size_t x = 0; x < width; ++x)
             std::memcpy(dst + x * planes * sample, src + (x * doc.planes + lo) * sample, planes * sample);
     }
-    m_record.inData = m_inCopy.data();
-    m_record.inRowBytes = int32_t(rowBytes);
+    SetBuffer(Buffer::In, m_inCopy.data(), rowBytes);
 }
 
 void CFilterRun::ProvideMask()
 {
     const Rect r = m_record.maskRect;
-    m_maskCopy.clear();
+    SetBuffer(Buffer::Mask, nullptr, 0);
     if (!m_input.mask || RectEmpty(r))
-    {
-        m_record.maskData = nullptr;
-        m_record.maskRowBytes = 0;
         return;
-    }
     const CHostDocument& doc = *m_input.document;
-    m_record.maskData = const_cast<BYTE*>(m_input.mask->data() + size_t(r.top) * doc.width + size_t(r.left));
-    m_record.maskRowBytes = int32_t(doc.width);
+    SetBuffer(Buffer::Mask,
+              const_cast<BYTE*>(m_input.mask->data() + size_t(r.top) * doc.width + size_t(r.left)),
+              doc.width);
 }
 
 void CFilterRun::ProvideOutput(CHostDocument& result, bool& direct)
@@ -327,12 +343,9 @@ void CFilterRun::ProvideOutput(CHostDocument& result, bool& direct)
     const Rect r = m_record.outRect;
     direct = false;
     m_outBuffer.clear();
+    SetBuffer(Buffer::Out, nullptr, 0);
     if (RectEmpty(r))
-    {
-        m_record.outData = nullptr;
-        m_record.outRowBytes = 0;
         return;
-    }
     const size_t sample = doc.SampleBytes();
     const int lo = m_record.outLoPlane, hi = m_record.outHiPlane;
     const bool whole = r.top == 0 && r.left == 0 && UINT(r.bottom) == doc.height &&
@@ -352,8 +365,7 @@ void CFilterRun::ProvideOutput(CHostDocument& result, bool& direct)
         if (whole)
         {
             result.data.assign(doc.data.size(), kPoisonByte);
-            m_record.outData = result.data.data();
-            m_record.outRowBytes = int32_t(result.RowBytes());
+            SetBuffer(Buffer::Out, result.data.data(), result.RowBytes());
             direct = true;
             return;
         }
@@ -361,8 +373,7 @@ void CFilterRun::ProvideOutput(CHostDocument& result, bool& direct)
     }
     const size_t rowBytes = size_t(r.right - r.left) * size_t(hi - lo + 1) * sample;
     m_outBuffer.assign(rowBytes * size_t(r.bottom - r.top), kPoisonByte);
-    m_record.outData = m_outBuffer.data();
-    m_record.outRowBytes = int32_t(rowBytes);
+    SetBuffer(Buffer::Out, m_outBuffer.data(), rowBytes);
 }
 
 void CFilterRun::TakeOutput(CHostDocument& result, bool direct, const Rect& r, int lo, int hi)

@@ -97,6 +97,13 @@ class CFilterRun
     bool Call(int16_t selector, std::string& error);
     bool ContinueRounds(CHostDocument& result, std::string& error);
     bool CheckRequest(const Rect& rect, int lo, int hi, const char* what, std::string& error) const;
+    enum class Buffer
+    {
+        In,
+        Out,
+        Mask,
+    };
+    void SetBuffer(Buffer which, void* data, size_t rowBytes);
     void ProvideInput();
     void ProvideMask();
     void ProvideOutput(CHostDocument& result, bool& direct);
@@ -109,7 +116,6 @@ class CFilterRun
     HostDescriptorParameters m_descriptorParameters{};
     std::vector<BYTE> m_inCopy;
     std::vector<BYTE> m_outBuffer;
-    std::vector<BYTE> m_maskCopy;
     bool m_resultStarted = false;
 };
 

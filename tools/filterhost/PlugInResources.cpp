@@ -1,70 +1,11 @@
 #include "PlugInResources.h"
 
+#include "ByteReader.h"
 #include "HostCodes.h"
 #include "WinModule.h"
 
 namespace
 {
-// Reads little-endian fields from a resource, remembering the first overrun.
-class CResourceReader
-{
-  public:
-    CResourceReader(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
-
-    bool Ok() const { return m_ok; }
-    size_t Position() const { return m_pos; }
-    size_t Remaining() const { return m_ok ? m_size - m_pos : 0; }
-
-    uint32_t U32() { return uint32_t(Number(4)); }
-    int32_t I32() { return int32_t(uint32_t(Number(4))); }
-    int16_t I16() { return int16_t(uint16_t(Number(2))); }
-    uint8_t U8() { return uint8_t(Number(1)); }
-
-    // A string of one length byte and its characters.
-    std::string PascalString()
-    {
-        const size_t length = U8();
-        if (!Need(length))
-            return std::string();
-        std::string s(reinterpret_cast<const char*>(m_data + m_pos), length);
-        m_pos += length;
-        return s;
-    }
-
-    const BYTE* Take(size_t count)
-    {
-        if (!Need(count))
-            return nullptr;
-        const BYTE* p = m_data + m_pos;
-        m_pos += count;
-        return p;
-    }
-
-  private:
-    bool Need(size_t count)
-    {
-        if (m_ok && count > m_size - m_pos)
-            m_ok = false;
-        return m_ok;
-    }
-
-    uint64_t Number(size_t bytes)
-    {
-        if (!Need(bytes))
-            return 0;
-        uint64_t value = 0;
-        for (size_t i = 0; i < bytes; ++i)
-            value |= uint64_t(m_data[m_pos + i]) << (8 * i);
-        m_pos += bytes;
-        return value;
-    }
-
-    const BYTE* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    bool m_ok = true;
-};
-
 // Takes the properties this host reads; false when one is too short to
 // hold its value.
 bool TakeProperties(const std::vector<CPiPLProperty>& list, CPlugInProperties& p, std::string& error)
@@ -125,7 +66,7 @@ bool ResourceBytes(HMODULE module, WORD id, LPCSTR type, const BYTE*& data, size
     return data != nullptr;
 }
 
-void SkipClass(CResourceReader& r)
+void SkipClass(CByteReader& r)
 {
     r.PascalString();
     r.U32();
@@ -173,7 +114,7 @@ bool ParseTerminology(const BYTE* data, size_t size, uint32_t eventClass, uint32
                       CTerminology& terminology, std::string& error)
 {
     terminology = CTerminology();
-    CResourceReader r(data, size);
+    CByteReader r(data, size);
     r.I16();   // reserved
     r.Take(2); // version
     r.I16();   // language
