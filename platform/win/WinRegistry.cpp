@@ -282,8 +282,8 @@ LSTATUS SaveHive(HiveId id, Hive& hive)
     std::string path = StorePath(id);
     if (path.empty())
     {
-        ReportSaveFailure(NoRootFolder, "there is no folder for them (HOME is not set and the user has no "
-                                        "home folder)");
+        ReportSaveFailure(NoRootFolder, "there is no folder for them (no usable home folder, and "
+                                        "ORBRYN_PLATFORM_ROOT is not set)");
         return ERROR_REGISTRY_IO_FAILED;
     }
     RemoveStaleTemps(id);
@@ -303,7 +303,8 @@ LSTATUS SaveHive(HiveId id, Hive& hive)
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
     {
-        ReportSaveFailure(CannotWrite, "the store " + path + " cannot be written (" + std::strerror(errno) + ")");
+        ReportSaveFailure(CannotWrite,
+                          "the store " + path + " cannot be written (" + std::strerror(errno) + ")");
         return ERROR_REGISTRY_IO_FAILED;
     }
     bool ok = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
@@ -312,7 +313,8 @@ LSTATUS SaveHive(HiveId id, Hive& hive)
     {
         const int error = errno;
         unlink(temp.c_str());
-        ReportSaveFailure(CannotWrite, "the store " + path + " cannot be written (" + std::strerror(error) + ")");
+        ReportSaveFailure(CannotWrite,
+                          "the store " + path + " cannot be written (" + std::strerror(error) + ")");
         return ERROR_REGISTRY_IO_FAILED;
     }
     hive.loadedPath = path;

@@ -143,10 +143,14 @@ TEST_F(HostFilesTest, OutputTargets)
         {"missing folder", [&] { return Path("no/such/folder/out.png"); }, Expect::Refused,
          "the folder " + Path("no/such/folder") + " does not exist"},
         {"not a PNG name", [&] { return Path("out.jpg"); }, Expect::Refused, "a name ending in .png"},
-        {"--record is the output", [&] { return Path("same.png"); }, Expect::Refused,
+        {"--record is the output",
+         [&] { return Path("same.png"); },
+         Expect::Refused,
          "--record and the output are the same file",
          {"--record", Path("same.png")}},
-        {"--mask is the output", [&] { return Path("mask.png"); }, Expect::Refused,
+        {"--mask is the output",
+         [&] { return Path("mask.png"); },
+         Expect::Refused,
          "--mask and the output are the same file",
          {"--mask", Save("mask.png", MakeRectMask(21, 17, 0, 0, 21, 17))}},
     };
@@ -253,8 +257,8 @@ TEST_F(HostFilesTest, StandardInputIsTheInput)
     // the program is run through a shell.
     const std::string script = Path("run.sh");
     std::ofstream(script) << "exec \"$1\" --plugin \"$2\" - \"$3\" < \"$4\"\n";
-    const CRunResult r =
-        RunProgram("/bin/sh", {script, FILTERHOST_PATH, PROBE_PLUGIN_PATH, Path("piped.png"), m_input}, m_root);
+    const CRunResult r = RunProgram(
+        "/bin/sh", {script, FILTERHOST_PATH, PROBE_PLUGIN_PATH, Path("piped.png"), m_input}, m_root);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Load(Path("piped.png")).width, 21u);
 }
@@ -299,8 +303,8 @@ TEST_F(HostFilesTest, BadInputsAreRefusedEarly)
     while (big.size() <= 70 * 1024)
         big += "# a comment line that makes the file long\n";
     WriteFileBytes(Path("big.txt"), std::vector<BYTE>(big.begin(), big.end()));
-    WriteFileBytes(Path("odd.txt"), {'f', 'i', 'l', 't', 'e', 'r', 'h', 'o', 's', 't', '-', 'a', 'c', 't', 'i',
-                                     'o', 'n', ' ', '1', '\n', 'k', 'e', 'y', 0x1B, ' ', 'x', '\n'});
+    WriteFileBytes(Path("odd.txt"), {'f', 'i', 'l', 't', 'e', 'r',  'h', 'o', 's', 't',  '-', 'a', 'c', 't',
+                                     'i', 'o', 'n', ' ', '1', '\n', 'k', 'e', 'y', 0x1B, ' ', 'x', '\n'});
     const std::string empty = Save("empty-mask.png", MakeRectMask(21, 17, 0, 0, 0, 0));
     const struct
     {
@@ -343,8 +347,9 @@ TEST_F(HostFilesTest, PictureMetadataSurvives)
     uLongf packed = compressBound(uLong(profile.size()));
     std::vector<BYTE> iccp = {'w', 'i', 'd', 'e', 0, 0};
     iccp.resize(iccp.size() + packed);
-    ASSERT_EQ(compress(iccp.data() + 6, &packed, reinterpret_cast<const Bytef*>(profile.data()), profile.size()),
-              Z_OK);
+    ASSERT_EQ(
+        compress(iccp.data() + 6, &packed, reinterpret_cast<const Bytef*>(profile.data()), profile.size()),
+        Z_OK);
     iccp.resize(6 + packed);
     auto chunk = [](const char* name, std::vector<BYTE> data, int location)
     {
@@ -422,14 +427,18 @@ TEST_F(PlugInRunsTest, ParallelRunsRecordTheirOwnValues)
             SCOPED_TRACE(i);
             ASSERT_EQ(results[i].status, 0) << results[i].err;
             const std::string record = TextOf(ReadFileBytes(name(i, "rec-") + ".txt"));
-            EXPECT_NE(record.find("keyR integer " + std::to_string(1 + i % 10) + "\n"), std::string::npos) << record;
-            EXPECT_NE(record.find("keyE integer " + std::to_string(20 + 5 * i) + "\n"), std::string::npos) << record;
-            EXPECT_TRUE(HasLine(results[i].err, "Edge Sharpness (keyE): integer " + std::to_string(20 + 5 * i)))
+            EXPECT_NE(record.find("keyR integer " + std::to_string(1 + i % 10) + "\n"), std::string::npos)
+                << record;
+            EXPECT_NE(record.find("keyE integer " + std::to_string(20 + 5 * i) + "\n"), std::string::npos)
+                << record;
+            EXPECT_TRUE(
+                HasLine(results[i].err, "Edge Sharpness (keyE): integer " + std::to_string(20 + 5 * i)))
                 << results[i].err;
             runValues.insert({20 + 5 * i, 100 + i});
         }
         const std::string store = TextOf(ReadFileBytes(m_root + "/registry/HKEY_CURRENT_USER.txt"));
-        EXPECT_EQ(runValues.count({StoredDword(store, "EdgeSharpness"), StoredDword(store, "LineContrast")}), 1u)
+        EXPECT_EQ(runValues.count({StoredDword(store, "EdgeSharpness"), StoredDword(store, "LineContrast")}),
+                  1u)
             << store;
     }
     // Replaying a record, even after other runs changed the settings,
@@ -489,4 +498,22 @@ TEST_F(PlugInRunsTest, UnsavedSettingsAreReported)
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 10) << r.err; // 8 recorded, 1 report, 1 saved
     EXPECT_EQ(TextOf(ReadFileBytes(store)), before);
     EXPECT_TRUE(Exists("second.png"));
+}
+
+// Without ORBRYN_PLATFORM_ROOT and without a usable home folder nothing is
+// stored anywhere (no shared folder), and one line says so.
+TEST_F(PlugInRunsTest, NoHomeFolderStoresNothing)
+{
+    const std::string in = Save("in.png", MakeImage(kLayouts[0], Pattern::Gradient, 20, 12));
+    const std::string home = Path("no-such-home");
+    const CRunResult r = RunProgram("/usr/bin/env",
+                                    {"-u", "ORBRYN_PLATFORM_ROOT", "-u", "XDG_CONFIG_HOME", "HOME=" + home,
+                                     FILTERHOST_PATH, "--radius", "4", in, Path("o.png")},
+                                    m_root);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasLine(r.err, "registry: there is no folder for them")) << r.err;
+    EXPECT_TRUE(HasLine(r.err, "the settings are not saved")) << r.err;
+    EXPECT_TRUE(HasLine(r.err, "Radius (keyR): integer 4")) << r.err;
+    EXPECT_TRUE(Exists("o.png"));
+    EXPECT_FALSE(fs::exists(home));
 }

@@ -312,8 +312,10 @@ options given over them and passes all of them as the descriptor, with the
 dialog not requested unless --dialog is given. The plug-in saves the values
 of each run as its new settings. Orbryn 2 Zent keeps them in the registry key
 HKEY_CURRENT_USER\Software\Vantrel\Orbryn Zent\2.3, stored in
-  )" + (settingsStore.empty() ? std::string("(no folder: HOME is not set and the user has no home folder)")
-                              : settingsStore) +
+  )" +
+           (settingsStore.empty()
+                ? std::string("(nowhere: there is no usable home folder, so they are not saved)")
+                : settingsStore) +
            R"(
 (the folder is $ORBRYN_PLATFORM_ROOT, else $XDG_CONFIG_HOME/orbryn-platform,
 else ~/.config/orbryn-platform).

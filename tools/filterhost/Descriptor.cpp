@@ -561,8 +561,8 @@ bool LoadActionFile(const std::string& path, CDescriptor& descriptor, std::strin
     }
     if (got > kMaxActionFileBytes)
     {
-        error = path + " is not an action file: it holds more than " + std::to_string(kMaxActionFileBytes / 1024) +
-                " KiB";
+        error = path + " is not an action file: it holds more than " +
+                std::to_string(kMaxActionFileBytes / 1024) + " KiB";
         return false;
     }
     text.resize(got);

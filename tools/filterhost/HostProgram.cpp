@@ -121,8 +121,8 @@ bool TakenAsGiven(const CDescItem& given, const CDescItem& recorded)
 
 // One line for each value given that the plug-in took otherwise (clamped to
 // its range, read as another type).
-void ReportTakenOtherwise(const CDescriptor& action, const std::string& actionPath, const CDescriptor& options,
-                          const CDescriptor& recorded)
+void ReportTakenOtherwise(const CDescriptor& action, const std::string& actionPath,
+                          const CDescriptor& options, const CDescriptor& recorded)
 {
     for (const CDescItem& item : recorded.Items())
     {
@@ -134,8 +134,8 @@ void ReportTakenOtherwise(const CDescriptor& action, const std::string& actionPa
         else if (const CDescItem* replayed = action.Find(item.key))
         {
             if (!TakenAsGiven(*replayed, item))
-                Note("filterhost: " + actionPath + ": " + FourCharText(item.key) + " " + replayed->ValueText() +
-                     " was taken as " + item.ValueText());
+                Note("filterhost: " + actionPath + ": " + FourCharText(item.key) + " " +
+                     replayed->ValueText() + " was taken as " + item.ValueText());
         }
     }
 }
@@ -151,8 +151,8 @@ bool CheckDistinctFiles(const CHostOptions& options, std::string& error)
         bool read;
     };
     const CNamed files[] = {
-        {"the input", &options.input, true}, {"--mask", &options.mask, true},
-        {"--action", &options.action, true}, {"--record", &options.record, false},
+        {"the input", &options.input, true},    {"--mask", &options.mask, true},
+        {"--action", &options.action, true},    {"--record", &options.record, false},
         {"the output", &options.output, false},
     };
     int standardInputs = 0;
@@ -310,7 +310,8 @@ int RunHost(const CHostOptions& options)
     // A radius below 1 tells the plug-in that no values are scripted: it
     // would drop every other value given.
     if (const CDescItem* radius = action.Find(FourCC("keyR"));
-        radius && !options.values.Find(FourCC("keyR")) && radius->kind == DescKind::Integer && radius->integer < 1)
+        radius && !options.values.Find(FourCC("keyR")) && radius->kind == DescKind::Integer &&
+        radius->integer < 1)
         return Fail(options.action + ": keyR " + radius->ValueText() +
                     ": the radius is at least 1 (the plug-in takes a smaller one as no values at all)");
 

@@ -156,12 +156,13 @@ class CPngReader
                       " pixels a side";
             return false;
         }
-        const uint64_t imageBits = uint64_t(width) * height * png_get_channels(m_png, m_info) * uint64_t(depth);
+        const uint64_t imageBits =
+            uint64_t(width) * height * png_get_channels(m_png, m_info) * uint64_t(depth);
         if (imageBits / 8 > kMaxDeflateRatio * m_context.fileBytes + kDeflateSlack)
         {
             m_limit = "damaged PNG file: its header says " + std::to_string(width) + " x " +
-                      std::to_string(height) + " pixels, more than its " + std::to_string(m_context.fileBytes) +
-                      " bytes can hold";
+                      std::to_string(height) + " pixels, more than its " +
+                      std::to_string(m_context.fileBytes) + " bytes can hold";
             return false;
         }
         image.alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;

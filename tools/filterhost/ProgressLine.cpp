@@ -40,7 +40,8 @@ void CProgressLine::Show()
     const char spinner[] = "|/-\\";
     for (unsigned turn = 0; !m_stop; ++turn)
     {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fprintf(stderr, "\rfilterhost: %s %c %.0f s\033[K", m_what.c_str(), spinner[turn % 4], seconds);
         std::fflush(stderr);
         m_stopped.wait_for(lock, kUpdateEvery, [this] { return m_stop; });
