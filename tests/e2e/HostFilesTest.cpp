@@ -148,6 +148,11 @@ TEST_F(HostFilesTest, OutputTargets)
          Expect::Refused,
          "--record and the output are the same file",
          {"--record", Path("same.png")}},
+        {"--action is the output",
+         [&] { return Path("act.png"); },
+         Expect::Refused,
+         "--action and the output are the same file",
+         {"--action", Path("act.png")}},
         {"--mask is the output",
          [&] { return Path("mask.png"); },
          Expect::Refused,
@@ -225,6 +230,19 @@ TEST_F(HostFilesTest, OutputTargets)
     EXPECT_TRUE(fs::is_symlink(Path("link.png")));
     EXPECT_EQ(Load(Path("real/target.png")).width, 21u);
     EXPECT_EQ(TextOf(ReadFileBytes(Path("locked.png"))), old);
+}
+
+// An action file read whole before anything is replaced may be recorded
+// again over itself.
+TEST_F(HostFilesTest, AnActionRecordedOverItself)
+{
+    const std::string action = Path("step.txt");
+    std::ofstream(action) << "filterhost-action 1\nkeyR integer 3\n";
+    const CRunResult r =
+        Probe({"--action", action, "--record", action, "--radius", "4", m_input, Path("o.png")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(TextOf(ReadFileBytes(action)).find("keyR integer 4"), std::string::npos);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(HostFilesTest, AFifoIsWrittenDirectly)

@@ -169,9 +169,11 @@ bool CheckDistinctFiles(const CHostOptions& options, std::string& error)
         {
             const CNamed& a = files[i];
             const CNamed& b = files[j];
-            // Reading a file and replacing it is fine only for the picture
-            // itself (sharpening in place).
-            if (a.path->empty() || b.path->empty() || (a.read && b.read) || (i == 0 && j == 4))
+            // A file read is read whole before anything is replaced: the
+            // picture may be sharpened in place, and an action recorded
+            // again over itself.
+            const bool inPlace = (i == 0 && j == 4) || (i == 2 && j == 3);
+            if (a.path->empty() || b.path->empty() || (a.read && b.read) || inPlace)
                 continue;
             if (a.read != b.read && (*a.path == "-" || *b.path == "-"))
                 continue; // standard input and standard output
