@@ -190,18 +190,20 @@ uint16_t WriteBack16(uint16_t input, BYTE result, BYTE before)
 
 // Writes the working image over the working rectangle of the output (which
 // already holds the input).
-bool WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
-                      CBandedImage& image, CBandedImage& before)
+// 0, or the imaging core's code of the row lock that failed.
+int32_t WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
+                         CBandedImage& image, CBandedImage& before)
 {
     const int width = work.right - work.left;
     const int step = layout.planes * layout.bytesPerSample;
     for (int y = 0; y < image.GetHeight(); ++y)
     {
         CRowLock resultRow, beforeRow;
-        if (image.LockRow(&resultRow, y).Failed())
-            return false;
-        if (layout.bytesPerSample == 2 && before.LockRow(&beforeRow, y).Failed())
-            return false;
+        if (const int32_t code = image.LockRow(&resultRow, y).GetCode())
+            return code;
+        if (layout.bytesPerSample == 2)
+            if (const int32_t code = before.LockRow(&beforeRow, y).GetCode())
+                return code;
         const BYTE* pixel = resultRow.Row();
         const BYTE* unchanged = beforeRow.Row();
         const BYTE* input = HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y);
@@ -221,7 +223,7 @@ bool WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, cons
                 unchanged += layout.channels;
         }
     }
-    return true;
+    return 0;
 }
 } // namespace
 
@@ -344,6 +346,7 @@ bool CImageHolder::Read()
 
 bool CImageHolder::WriteHostImage()
 {
+    m_writeOutOfMemory = false;
     if (!m_record)
         return false;
     const FilterRecord& record = *m_record;
@@ -360,17 +363,21 @@ bool CImageHolder::WriteHostImage()
             (layout.bytesPerSample == 2 && !FitsWorkingRect(m_before, layout, work)))
             return false;
     }
+    int32_t code = 0;
     try
     {
         CopyInputToOutput(record, layout);
-        return !hasWork || WriteWorkingRows(record, layout, work, m_image, m_before);
+        if (hasWork)
+            code = WriteWorkingRows(record, layout, work, m_image, m_before);
     }
-    catch (const CCoreError&)
+    catch (const CCoreError& error)
     {
-        return false;
+        code = error.Code() ? error.Code() : CORE_INVALID;
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        code = CORE_OUT_OF_MEMORY;
     }
+    m_writeOutOfMemory = code == CORE_OUT_OF_MEMORY;
+    return code == 0;
 }

@@ -73,6 +73,8 @@ class CImageHolder : public VImageViewHost
     // the input's value bit for bit. False, with the output untouched, for
     // a record the read would refuse or images that do not fit it.
     bool WriteHostImage();
+    // True when the last WriteHostImage failed for want of memory.
+    bool WriteRanOutOfMemory() const noexcept { return m_writeOutOfMemory; }
 
     // True when the working image was read with a selection mask that
     // limits the work (never for a floating selection).
@@ -95,4 +97,5 @@ class CImageHolder : public VImageViewHost
     bool m_masked = false;
     CBandedImage m_before;
     RECT m_workRect{0, 0, 0, 0};
+    bool m_writeOutOfMemory = false;
 };

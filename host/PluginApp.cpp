@@ -86,7 +86,10 @@ int16_t CPluginApp::OnContinue(FilterRecord* record, intptr_t*)
     m_runFailure = 0;
     if (!Run())
         return m_runFailure ? m_runFailure : userCanceledErr;
-    m_imageHolder.WriteHostImage();
+    // A write-back that failed leaves the output unfinished: the host must
+    // not keep it, so the failure is answered instead of success.
+    if (!m_imageHolder.WriteHostImage())
+        return m_imageHolder.WriteRanOutOfMemory() ? memFullErr : userCanceledErr;
     const Rect empty{0, 0, 0, 0};
     record->inRect = record->outRect = record->maskRect = empty;
     record->autoMask = 0;

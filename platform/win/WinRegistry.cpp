@@ -17,6 +17,8 @@
 using platform::registry::FoldName;
 using platform::registry::RegistryKey;
 using platform::registry::RegistryValue;
+using platform::registry::kMaxKeyDepth;
+using platform::registry::kMaxKeyNameLength;
 
 namespace
 {
@@ -452,6 +454,12 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     if (!exists)
     {
+        // A key the store could not hold again is not created.
+        if (child.path.size() > kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
+        for (const std::string& name : parts)
+            if (name.size() > kMaxKeyNameLength)
+                return ERROR_INVALID_PARAMETER;
         // Creating keys needs the right on the parent handle and a writable hive.
         if (!(parent.access & KEY_CREATE_SUB_KEY) || !HiveWritable(parent.hive))
             return ERROR_ACCESS_DENIED;

@@ -550,6 +550,26 @@ TEST_F(PluginFailures, ARunThatNamesItsFailureIsAnsweredWithThatCode)
     EXPECT_EQ(doc.record.inRect.right, 6) << "the rectangles stay";
 }
 
+TEST_F(PluginFailures, AFailedWriteBackIsNotAnsweredAsSuccess)
+{
+    // A run that leaves a working image the write-back cannot take.
+    class CShrinkingRun : public CPluginApp
+    {
+      public:
+        bool Run() override
+        {
+            m_imageHolder.GetImage()->Destroy();
+            return true;
+        }
+    };
+    CShrinkingRun app;
+    HostDocument doc({HOST_MODE_GRAYSCALE, 1}, 6, 6);
+    doc.FillPattern();
+    EXPECT_EQ(app.OnContinue(&doc.record, nullptr), userCanceledErr);
+    EXPECT_EQ(doc.record.inRect.right, 6) << "the rectangles stay";
+    EXPECT_FALSE(app.GetImageHolder().WriteRanOutOfMemory());
+}
+
 namespace
 {
 // A command whose sharpening fails with the code the test sets.
