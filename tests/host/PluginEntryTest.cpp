@@ -4,6 +4,7 @@
 #include "PluginSession.h"
 
 #include "PlatformRoot.h"
+#include "WinMemory.h"
 #include "WinRegistry.h"
 
 #include "ImagingLibrary.h"
@@ -568,6 +569,27 @@ TEST_F(PluginFailures, AFailedWriteBackIsNotAnsweredAsSuccess)
     EXPECT_EQ(app.OnContinue(&doc.record, nullptr), userCanceledErr);
     EXPECT_EQ(doc.record.inRect.right, 6) << "the rectangles stay";
     EXPECT_FALSE(app.GetImageHolder().WriteRanOutOfMemory());
+}
+
+TEST_F(PluginFailures, AnImageThatCannotBeAllocatedAnswersOutOfMemory)
+{
+    CPluginApp app;
+    for (bool masked : {false, true})
+    {
+        HostDocument doc({HOST_MODE_GRAYSCALE, 1}, 6, 6);
+        doc.FillPattern();
+        if (masked)
+            doc.SelectRect(1, 1, 5, 5);
+        // Every image's storage is virtual memory here.
+        platform::FailNextCalls(platform::MemoryCall::VirtualAlloc, 1);
+        EXPECT_EQ(app.OnContinue(&doc.record, nullptr), memFullErr) << masked;
+        platform::FailNextCalls(platform::MemoryCall::VirtualAlloc, 0);
+        EXPECT_TRUE(app.GetImageHolder().ReadRanOutOfMemory());
+        EXPECT_EQ(doc.out.front(), HostDocument::kOutputFill) << "nothing is written";
+        // With memory back, the same document runs.
+        EXPECT_EQ(app.OnContinue(&doc.record, nullptr), noErr) << masked;
+        EXPECT_FALSE(app.GetImageHolder().ReadRanOutOfMemory());
+    }
 }
 
 namespace
