@@ -99,13 +99,37 @@ struct Registry
     ULONG_PTR nextHandle = 0x10000;
 };
 
-// The process's registry. It is never destroyed: the command saves its
-// parameters from destructors that run during static destruction, after
-// which any static object of this file could already be gone.
+// The process's registry (of the plug-in's module, when the plug-in is
+// loaded as one). The command saves its parameters from destructors that
+// run during static destruction, so the registry is made before any other
+// static object (init_priority 101, the first priority there is) and freed
+// after all of them; an unloaded plug-in thus leaves nothing allocated.
+// Plain data, valid before and after the lifetime object.
+Registry* g_registry = nullptr;
+
+struct CRegistryLifetime
+{
+    CRegistryLifetime()
+    {
+        if (!g_registry)
+            g_registry = new Registry;
+    }
+    ~CRegistryLifetime()
+    {
+        delete g_registry;
+        g_registry = nullptr;
+    }
+};
+__attribute__((init_priority(101))) CRegistryLifetime g_registryLifetime;
+
 Registry& TheRegistry()
 {
-    static Registry* const registry = new Registry;
-    return *registry;
+    // Only a call from outside the static objects' lifetime (an exit
+    // handler of another module) gets here without one: it gets a fresh
+    // registry, which reads the stores again.
+    if (!g_registry)
+        g_registry = new Registry;
+    return *g_registry;
 }
 
 std::string RegistryFolder()
