@@ -9,7 +9,9 @@ function(orbryn_library name)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   if(NOT srcs)
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_placeholder.cpp")
-    file(WRITE "${placeholder}" "// ${name} has no sources yet.\n")
+    # Written only when its text changes, so that configuring again does
+    # not make everything that links the library out of date.
+    file(CONFIGURE OUTPUT "${placeholder}" CONTENT "// ${name} has no sources yet.\n")
     set(srcs "${placeholder}")
   endif()
   add_library(${name} STATIC ${srcs})
