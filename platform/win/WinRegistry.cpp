@@ -15,10 +15,10 @@
 #include <vector>
 
 using platform::registry::FoldName;
-using platform::registry::RegistryKey;
-using platform::registry::RegistryValue;
 using platform::registry::kMaxKeyDepth;
 using platform::registry::kMaxKeyNameLength;
+using platform::registry::RegistryKey;
+using platform::registry::RegistryValue;
 
 namespace
 {
