@@ -16,6 +16,8 @@
 #include <vector>
 
 using platform::registry::FoldName;
+using platform::registry::kMaxKeyDepth;
+using platform::registry::kMaxKeyNameLength;
 using platform::registry::RegistryKey;
 using platform::registry::RegistryValue;
 
@@ -107,13 +109,37 @@ struct Registry
     bool reportedSaveFailure[3] = {};
 };
 
-// The process's registry. It is never destroyed: the command saves its
-// parameters from destructors that run during static destruction, after
-// which any static object of this file could already be gone.
+// The process's registry (of the plug-in's module, when the plug-in is
+// loaded as one). The command saves its parameters from destructors that
+// run during static destruction, so the registry is made before any other
+// static object (init_priority 101, the first priority there is) and freed
+// after all of them; an unloaded plug-in thus leaves nothing allocated.
+// Plain data, valid before and after the lifetime object.
+Registry* g_registry = nullptr;
+
+struct CRegistryLifetime
+{
+    CRegistryLifetime()
+    {
+        if (!g_registry)
+            g_registry = new Registry;
+    }
+    ~CRegistryLifetime()
+    {
+        delete g_registry;
+        g_registry = nullptr;
+    }
+};
+__attribute__((init_priority(101))) CRegistryLifetime g_registryLifetime;
+
 Registry& TheRegistry()
 {
-    static Registry* const registry = new Registry;
-    return *registry;
+    // Only a call from outside the static objects' lifetime (an exit
+    // handler of another module) gets here without one: it gets a fresh
+    // registry, which reads the stores again.
+    if (!g_registry)
+        g_registry = new Registry;
+    return *g_registry;
 }
 
 // Empty when the platform has no root folder: nothing can be saved then.
@@ -562,6 +588,12 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     if (!exists)
     {
+        // A key the store could not hold again is not created.
+        if (child.path.size() > kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
+        for (const std::string& name : parts)
+            if (name.size() > kMaxKeyNameLength)
+                return ERROR_INVALID_PARAMETER;
         // Creating keys needs the right on the parent handle and a writable hive.
         if (!(parent.access & KEY_CREATE_SUB_KEY) || !HiveWritable(parent.hive))
             return ERROR_ACCESS_DENIED;

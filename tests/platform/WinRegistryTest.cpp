@@ -1,4 +1,5 @@
 #include "PlatformRoot.h"
+#include "RegistryStore.h"
 #include "TestRegistry.h"
 #include "WinRegistry.h"
 
@@ -334,6 +335,42 @@ TEST_F(Registry, DamagedStoreIsReportedOnceAndNeverOverwritten)
     HKEY repaired = Open(HKEY_CURRENT_USER, "Software\\Vantrel");
     EXPECT_EQ(GetDword(repaired, "Radius", value), ERROR_SUCCESS);
     EXPECT_EQ(value, 3u);
+}
+
+TEST_F(Registry, AKeyBeyondTheDepthLimitIsDamageNotACrash)
+{
+    std::string deep = "ORBRYN-REGISTRY 1\n[";
+    for (int i = 0; i < 60000; ++i)
+        deep += i ? "\\k" : "k";
+    deep += "]\n";
+    WriteStore(HKEY_CURRENT_USER, deep);
+    const std::string path = platform::RegistryStorePath(HKEY_CURRENT_USER);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_REGISTRY_CORRUPT);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("deeper than 512"), std::string::npos) << report;
+    EXPECT_EQ(ReadText(path), deep) << "the damaged store is kept";
+}
+
+TEST_F(Registry, KeysTheStoreCouldNotHoldAreNotCreated)
+{
+    std::string deep = "k";
+    for (size_t i = 1; i < platform::registry::kMaxKeyDepth; ++i)
+        deep += "\\k";
+    HKEY key = Create(HKEY_CURRENT_USER, deep.c_str());
+    HKEY deeper = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(key, "one more", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(deeper, nullptr);
+    const std::string longName(platform::registry::kMaxKeyNameLength + 1, 'n');
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &deeper, nullptr),
+              ERROR_INVALID_PARAMETER);
+    // What was created is still readable after a fresh load of the store.
+    EXPECT_EQ(SetDword(key, "v", 7), ERROR_SUCCESS);
+    DWORD value = 0;
+    EXPECT_EQ(GetDword(Open(HKEY_CURRENT_USER, deep.c_str()), "v", value), ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
 }
 
 // A store marked read-only is not replaced: the change is refused, memory
