@@ -63,7 +63,8 @@ void MakeQuadPoints(CPointD out[3], const CPointD& p0, const CPointD& p1, const 
     out[2] = p2;
 }
 
-void MakeCubicPoints(CPointD out[4], const CPointD& p0, const CPointD& p1, const CPointD& p2, const CPointD& p3)
+void MakeCubicPoints(CPointD out[4], const CPointD& p0, const CPointD& p1, const CPointD& p2,
+                     const CPointD& p3)
 {
     out[0] = p0;
     out[1] = p1;

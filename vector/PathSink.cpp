@@ -56,8 +56,8 @@ bool VPathSink::ArcTo(const CPointD& radii, double rotationDegrees, int32_t larg
     int count = 0;
     // An arc without a chord (or whose mapping cannot be inverted) has no
     // pieces.
-    if (ArcEndpointToCenter(&startAngle, &sweepAngle, &unitToUser, m_currentPoint, end, radii, rotationDegrees,
-                            largeArc, sweep))
+    if (ArcEndpointToCenter(&startAngle, &sweepAngle, &unitToUser, m_currentPoint, end, radii,
+                            rotationDegrees, largeArc, sweep))
         count = ArcToCubics(pieces, startAngle, sweepAngle, &unitToUser);
     if (count == 0)
         return LineTo(end, matrix);
