@@ -1,5 +1,6 @@
 #include "DashFilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -30,9 +31,7 @@ void CDashFilter::Reset()
     m_movePending = false;
     m_dashIndex = 0;
     m_remaining = 0.0;
-    m_batch = nullptr;
-    m_batchIndex = 0;
-    m_batchCount = 0;
+    ForgetInputBatch();
     m_subpathIndex = 0;
     m_lastSubpath = -1;
     m_tag = 0;
@@ -90,11 +89,7 @@ bool CDashFilter::Next(const CSegmentRecord** records, int32_t* count)
     *count = 0;
     if (m_passThrough)
     {
-        if (m_input->Next(records, count))
-            return true;
-        *records = nullptr;
-        *count = 0;
-        return false;
+        return m_input->Next(records, count) || EndOfStream(records, count);
     }
     for (;;)
     {
@@ -108,21 +103,10 @@ bool CDashFilter::Next(const CSegmentRecord** records, int32_t* count)
             m_movePending = false;
             break;
         }
-        if (m_batchIndex >= m_batchCount)
-        {
-            if (!m_input->Next(&m_batch, &m_batchCount))
-            {
-                m_batch = nullptr;
-                m_batchIndex = 0;
-                m_batchCount = 0;
-                *records = nullptr;
-                *count = 0;
-                return false;
-            }
-            m_batchIndex = 0;
-            continue;
-        }
-        const CSegmentRecord& r = m_batch[m_batchIndex];
+        const CSegmentRecord* next = PeekInput();
+        if (!next)
+            return EndOfStream(records, count);
+        const CSegmentRecord& r = *next;
         m_subpathIndex = r.subpath;
         m_tag = r.tag;
         if (m_subpathIndex != m_lastSubpath)
@@ -134,29 +118,29 @@ bool CDashFilter::Next(const CSegmentRecord** records, int32_t* count)
         {
             m_currentPoint = r.end;
             m_startPoint = r.end;
-            ++m_batchIndex;
-            *records = &r;
-            *count = 1;
-            return true;
+            ConsumeInput();
+            return HandOut(&r, records, count);
         }
         const CPointD target = r.kind == kSegmentClose ? m_startPoint : r.end;
         const double length = std::hypot(target.x - m_currentPoint.x, target.y - m_currentPoint.y);
-        bool prepared = false;
-        CPointD lineEnd;
         if (length < kDashTolerance)
         {
             // A segment without length (such as the close after a line back
             // to the start) adds nothing to the pattern; handing it out would
-            // make a dash without length that the stroker caps as a dot.
-            ++m_batchIndex;
+            // make a dash without length that the stroker caps as a dot. The
+            // entry stays as it is for the next segment.
+            ConsumeInput();
             m_currentPoint = target;
-            m_remaining -= length;
+            m_remaining = std::max(m_remaining - length, 0.0);
+            continue;
         }
-        else if (m_remaining >= length)
+        bool prepared = false;
+        CPointD lineEnd;
+        if (m_remaining >= length)
         {
             lineEnd = target;
             prepared = m_on;
-            ++m_batchIndex;
+            ConsumeInput();
             m_currentPoint = target;
             m_remaining -= length;
         }
@@ -183,7 +167,5 @@ bool CDashFilter::Next(const CSegmentRecord** records, int32_t* count)
             break;
         }
     }
-    *records = &m_output;
-    *count = 1;
-    return true;
+    return HandOut(&m_output, records, count);
 }

@@ -42,9 +42,6 @@ class CDashFilter : public CSegmentFilter
     bool m_movePending = false;
     int32_t m_dashIndex = 0;
     double m_remaining = 0.0;
-    const CSegmentRecord* m_batch = nullptr;
-    int32_t m_batchIndex = 0;
-    int32_t m_batchCount = 0;
     int32_t m_subpathIndex = 0;
     int32_t m_lastSubpath = -1;
     int32_t m_tag = 0;

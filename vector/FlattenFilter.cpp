@@ -53,8 +53,7 @@ CFlattenFilter* CFlattenFilter::Create(VSegmentSource* input, double flatness, c
 bool CFlattenFilter::Rewind()
 {
     const bool rewound = m_input->Rewind();
-    m_batch = nullptr;
-    m_batchRemaining = 0;
+    ForgetInputBatch();
     m_currentPoint = {};
     return rewound;
 }
@@ -94,36 +93,16 @@ bool CFlattenFilter::Next(const CSegmentRecord** records, int32_t* count)
 {
     if (m_buffer.Next(records, count))
         return true;
-    for (;;)
+    while (const CSegmentRecord* r = TakeInput())
     {
-        if (m_batchRemaining <= 0)
-        {
-            int32_t n = 0;
-            if (!m_input->Next(&m_batch, &n))
-            {
-                m_batch = nullptr;
-                m_batchRemaining = 0;
-                *records = nullptr;
-                *count = 0;
-                return false;
-            }
-            m_batchRemaining = n;
-            continue;
-        }
-        const CSegmentRecord* r = m_batch++;
-        --m_batchRemaining;
         switch (r->kind)
         {
         case kSegmentMove:
         case kSegmentLine:
             m_currentPoint = r->end;
-            *records = r;
-            *count = 1;
-            return true;
+            return HandOut(r, records, count);
         case kSegmentClose:
-            *records = r;
-            *count = 1;
-            return true;
+            return HandOut(r, records, count);
         case kSegmentQuad:
         case kSegmentCubic:
         case kSegmentArc:
@@ -136,4 +115,5 @@ bool CFlattenFilter::Next(const CSegmentRecord** records, int32_t* count)
             break;
         }
     }
+    return EndOfStream(records, count);
 }

@@ -35,8 +35,6 @@ class CFlattenFilter : public CSegmentFilter
     void FlattenRecord(const CSegmentRecord& record);
 
     double m_flatness = 0.05;
-    const CSegmentRecord* m_batch = nullptr;
-    int32_t m_batchRemaining = 0;
     CPointD m_currentPoint;
     CSegmentBuffer m_buffer;
     CMatrix3 m_matrixCopy;

@@ -15,8 +15,7 @@ CSubpathExcludeFilter* CSubpathExcludeFilter::Create(VSegmentSource* input)
 
 bool CSubpathExcludeFilter::Rewind()
 {
-    m_batch = nullptr;
-    m_batchRemaining = 0;
+    ForgetInputBatch();
     m_lastSubpath = -1;
     m_excluded = false;
     return m_input->Rewind();
@@ -24,36 +23,18 @@ bool CSubpathExcludeFilter::Rewind()
 
 bool CSubpathExcludeFilter::Next(const CSegmentRecord** records, int32_t* count)
 {
-    for (;;)
+    while (const CSegmentRecord* r = TakeInput())
     {
-        if (m_batchRemaining <= 0)
-        {
-            int32_t n = 0;
-            if (!m_input->Next(&m_batch, &n))
-            {
-                m_batch = nullptr;
-                m_batchRemaining = 0;
-                *records = nullptr;
-                *count = 0;
-                return false;
-            }
-            m_batchRemaining = n;
-            continue;
-        }
-        const CSegmentRecord* r = m_batch++;
-        --m_batchRemaining;
         if (r->subpath != m_lastSubpath)
         {
             m_lastSubpath = r->subpath;
             VSubpathInfo* info = m_input->GetSubpathInfo();
             m_excluded = info && info->IsSubpathExcluded(r->subpath);
         }
-        if (m_excluded)
-            continue;
-        *records = r;
-        *count = 1;
-        return true;
+        if (!m_excluded)
+            return HandOut(r, records, count);
     }
+    return EndOfStream(records, count);
 }
 
 VSegmentSource* WithoutExcludedSubpaths(VSegmentSource* source, bool wrap)

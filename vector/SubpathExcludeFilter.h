@@ -20,8 +20,6 @@ class CSubpathExcludeFilter : public CSegmentFilter
   private:
     CSubpathExcludeFilter() = default;
 
-    const CSegmentRecord* m_batch = nullptr;
-    int32_t m_batchRemaining = 0;
     int32_t m_lastSubpath = -1;
     bool m_excluded = false;
 };

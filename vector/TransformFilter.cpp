@@ -32,9 +32,7 @@ void CTransformFilter::Reset()
 {
     m_pendingCount = 0;
     m_pendingIndex = 0;
-    m_batch = nullptr;
-    m_batchCount = 0;
-    m_batchIndex = 0;
+    ForgetInputBatch();
     m_currentPoint = {};
     m_startPoint = {};
 }
@@ -128,35 +126,17 @@ bool CTransformFilter::Next(const CSegmentRecord** records, int32_t* count)
 {
     if (m_pendingIndex < m_pendingCount)
     {
-        *records = &m_output[m_pendingIndex++];
-        *count = 1;
+        const CSegmentRecord* piece = &m_output[m_pendingIndex++];
         if (m_pendingIndex >= m_pendingCount)
         {
             m_pendingCount = 0;
             m_pendingIndex = 0;
         }
-        return true;
+        return HandOut(piece, records, count);
     }
-    for (;;)
-    {
-        if (m_batchIndex >= m_batchCount)
-        {
-            if (!m_input->Next(&m_batch, &m_batchCount))
-            {
-                m_batch = nullptr;
-                m_batchCount = 0;
-                m_batchIndex = 0;
-                *records = nullptr;
-                *count = 0;
-                return false;
-            }
-            m_batchIndex = 0;
-            continue;
-        }
-        if (MapRecord(m_batch[m_batchIndex++]))
-            break;
-    }
-    *records = &m_output[0];
-    *count = 1;
-    return true;
+    // An arc without pieces hands out the next record instead.
+    while (const CSegmentRecord* record = TakeInput())
+        if (MapRecord(*record))
+            return HandOut(&m_output[0], records, count);
+    return EndOfStream(records, count);
 }

@@ -32,9 +32,6 @@ class CTransformFilter : public CSegmentFilter
     CSegmentRecord m_output[4];
     int32_t m_pendingCount = 0;
     int32_t m_pendingIndex = 0;
-    const CSegmentRecord* m_batch = nullptr;
-    int32_t m_batchCount = 0;
-    int32_t m_batchIndex = 0;
     // In input coordinates.
     CPointD m_currentPoint;
     CPointD m_startPoint;

@@ -361,6 +361,13 @@ TEST(DashFilter, ZeroLengthEntriesGiveDotsAndCountsFollowTheAdoptFlag)
     EXPECT_EQ(source->RefCount(), 1);
     ReleaseSource(source);
     EXPECT_EQ(CDashFilter::Create(nullptr, &pen, true), nullptr);
+
+    // A repeated vertex where a dot falls neither drops the dot nor makes one
+    // of its own. The dash turning on at the very end leaves only its move.
+    CDashFilter* repeated =
+        CDashFilter::Create(new CListSource(Polyline({{0, 0}, {4, 0}, {4, 0}, {8, 0}})), &pen, true);
+    EXPECT_EQ(Shape(Drain(repeated)), "M0,0 L0,0 M4,0 L4,0 M8,0");
+    ReleaseSource(repeated);
 }
 
 // ---- CSegmentBuffer --------------------------------------------------------
