@@ -168,11 +168,16 @@ BOOL TextOutCore(HDC dc, int x, int y, const std::u32string& text, UINT options,
     const bool updateCp = (context->textAlign & TA_UPDATECP) != 0;
     const POINT logical = updateCp ? context->position : POINT{x, y};
     const POINT at = AlignedOrigin(*context, font, context->ToDevice(logical.x, logical.y), width);
+    // The rectangle may come with its edges either way round.
+    RECT box{0, 0, 0, 0};
+    if (rect != nullptr)
+        box = context->ToDevice(RECT{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                                     std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)});
     if (rect != nullptr && (options & ETO_OPAQUE))
-        FillDevice(*context, surface, context->ToDevice(*rect), context->bkColor, R2_COPYPEN);
+        FillDevice(*context, surface, box, context->bkColor, R2_COPYPEN);
     if (rect != nullptr && (options & ETO_CLIPPED))
     {
-        CClipScope scope(*context, context->ToDevice(*rect));
+        CClipScope scope(*context, box);
         CRunPainter(*context, surface, font, at.x, at.y).Paint(text, context->bkMode == OPAQUE, {});
     }
     else
