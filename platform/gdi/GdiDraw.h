@@ -45,12 +45,13 @@ inline bool InClip(const CDeviceContext& dc, LONG x, LONG y)
     return false;
 }
 
+// Drawing changes the colour bytes of a pixel only; its fourth byte stays
+// (copies of pixels carry theirs).
 inline void StoreColor(BYTE* p, COLORREF c)
 {
     p[0] = BYTE(c >> 16);
     p[1] = BYTE(c >> 8);
     p[2] = BYTE(c);
-    p[3] = 0;
 }
 
 inline COLORREF LoadColor(const BYTE* p)

@@ -171,8 +171,9 @@ bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s)
             return false;
         }
     }
-    // The fourth byte travels with a copied source and is 0 otherwise.
-    d[3] = rop == SRCCOPY ? s[3] : 0;
+    // The fourth byte travels with a copied source and stays otherwise.
+    if (rop == SRCCOPY)
+        d[3] = s[3];
     return true;
 }
 

@@ -123,7 +123,6 @@ class CRunPainter
         const int src[3] = {int((c >> 16) & 255), int((c >> 8) & 255), int(c & 255)};
         for (int k = 0; k < 3; ++k)
             p[k] = BYTE((src[k] * a + p[k] * (255 - a) + 127) / 255);
-        p[3] = 0;
         if (!m_touched)
             m_bounds = RECT{x, y, x + 1, y + 1};
         m_bounds = RECT{std::min(m_bounds.left, x), std::min(m_bounds.top, y), std::max(m_bounds.right, x + 1),
