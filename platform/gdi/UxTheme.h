@@ -5,6 +5,7 @@
 // which opens for every class, paints plain faces and records every call.
 #pragma once
 
+#include "WinCom.h"
 #include "WinGdi.h"
 #include "WinModule.h"
 #include "WinTypes.h"
