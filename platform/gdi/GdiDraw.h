@@ -77,6 +77,11 @@ inline void Rop2Pixel(BYTE* p, COLORREF pen, int mode)
     StoreColor(p, out & 0xFFFFFF);
 }
 
+// What a pattern operation (s null) or a source operation does to one
+// destination pixel d, given the brush colour and the source pixel s;
+// false for other operations.
+bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s);
+
 // Fills a device rectangle (inside the clip) with one colour under a
 // drawing mode, and reports it touched.
 void FillDevice(CDeviceContext& dc, const CSurface& surface, const RECT& device, COLORREF color, int mode);

@@ -120,8 +120,9 @@ bool RealizeFont(const LOGFONTW& logFont, CRealFont* font)
     font->aveCharWidth = std::max(1, Scale(m.avgCharWidth, em, m.unitsPerEm));
     font->maxCharWidth = std::max(1, Scale(m.maxAdvance, em, m.unitsPerEm));
     font->underlineThickness = std::max(1, Scale(m.underlineThickness, em, m.unitsPerEm));
-    font->underlineTop = std::min(font->Height() - 1, font->ascent - Scale(m.underlinePosition, em, m.unitsPerEm) -
-                                                          font->underlineThickness / 2);
+    font->underlineTop =
+        std::min(font->Height() - 1,
+                 font->ascent - Scale(m.underlinePosition, em, m.unitsPerEm) - font->underlineThickness / 2);
     font->strikeTop = font->ascent - Scale(m.strikeoutPosition, em, m.unitsPerEm);
     return true;
 }
@@ -147,7 +148,8 @@ const CGlyph* GetGlyph(const CRealFont& font, char32_t c)
         if (font.italic)
             FT_GlyphSlot_Oblique(slot);
         glyph->advance = int((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
         {
             const FT_Bitmap& b = slot->bitmap;
             glyph->left = slot->bitmap_left;
@@ -157,8 +159,9 @@ const CGlyph* GetGlyph(const CRealFont& font, char32_t c)
             glyph->coverage.resize(size_t(b.width) * b.rows);
             for (unsigned y = 0; y < b.rows; ++y)
             {
-                const unsigned char* row = b.pitch >= 0 ? b.buffer + size_t(y) * b.pitch
-                                                        : b.buffer + size_t(b.rows - 1 - y) * size_t(-b.pitch);
+                const unsigned char* row = b.pitch >= 0
+                                               ? b.buffer + size_t(y) * b.pitch
+                                               : b.buffer + size_t(b.rows - 1 - y) * size_t(-b.pitch);
                 std::copy(row, row + b.width, glyph->coverage.begin() + size_t(y) * b.width);
             }
         }

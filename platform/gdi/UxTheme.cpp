@@ -45,6 +45,21 @@ bool IsOpen(const CThemeState& state, HTHEME theme)
 {
     return state.open.count(reinterpret_cast<uintptr_t>(theme)) != 0;
 }
+
+// The record of a call about one part of a theme.
+platform::ThemeCall PartCall(const char* function, HTHEME theme, HDC dc, int part, int state,
+                             const RECT* rect)
+{
+    platform::ThemeCall call;
+    call.function = function;
+    call.theme = theme;
+    call.dc = dc;
+    call.part = part;
+    call.state = state;
+    if (rect != nullptr)
+        call.rect = *rect;
+    return call;
+}
 } // namespace
 
 HTHEME OpenThemeData(HWND window, LPCWSTR classList)
@@ -94,13 +109,7 @@ HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const REC
             return E_HANDLE;
         if (rect == nullptr)
             return E_INVALIDARG;
-        platform::ThemeCall call;
-        call.function = "DrawThemeBackground";
-        call.theme = theme;
-        call.dc = dc;
-        call.part = part;
-        call.state = state;
-        call.rect = *rect;
+        platform::ThemeCall call = PartCall("DrawThemeBackground", theme, dc, part, state, rect);
         call.hasClip = clip != nullptr;
         if (clip != nullptr)
             call.clip = *clip;
@@ -126,13 +135,7 @@ HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, i
             return E_HANDLE;
         if (rect == nullptr)
             return E_INVALIDARG;
-        platform::ThemeCall call;
-        call.function = "DrawThemeText";
-        call.theme = theme;
-        call.dc = dc;
-        call.part = part;
-        call.state = state;
-        call.rect = *rect;
+        platform::ThemeCall call = PartCall("DrawThemeText", theme, dc, part, state, rect);
         call.flags = flags;
         if (text != nullptr)
             call.text = length < 0 ? std::wstring(text) : std::wstring(text, size_t(length));
@@ -146,7 +149,8 @@ HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, i
     return S_OK;
 }
 
-HRESULT GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE kind, SIZE* size)
+HRESULT GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE kind,
+                         SIZE* size)
 {
     CThemeState& s = State();
     std::lock_guard<std::mutex> hold(s.lock);
@@ -154,15 +158,8 @@ HRESULT GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* 
         return E_HANDLE;
     if (size == nullptr)
         return E_INVALIDARG;
-    platform::ThemeCall call;
-    call.function = "GetThemePartSize";
-    call.theme = theme;
-    call.dc = dc;
-    call.part = part;
-    call.state = state;
+    platform::ThemeCall call = PartCall("GetThemePartSize", theme, dc, part, state, rect);
     call.flags = DWORD(kind);
-    if (rect != nullptr)
-        call.rect = *rect;
     Record(s, std::move(call));
     *size = s.partSize;
     return S_OK;
@@ -177,14 +174,7 @@ HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state,
         return E_HANDLE;
     if (bounds == nullptr || content == nullptr)
         return E_INVALIDARG;
-    platform::ThemeCall call;
-    call.function = "GetThemeBackgroundContentRect";
-    call.theme = theme;
-    call.dc = dc;
-    call.part = part;
-    call.state = state;
-    call.rect = *bounds;
-    Record(s, std::move(call));
+    Record(s, PartCall("GetThemeBackgroundContentRect", theme, dc, part, state, bounds));
     // The fake faces have a 2-pixel border.
     *content = RECT{bounds->left + 2, bounds->top + 2, bounds->right - 2, bounds->bottom - 2};
     return S_OK;

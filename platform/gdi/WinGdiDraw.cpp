@@ -59,6 +59,55 @@ void CopySurfaceRect(const CSurface& target, POINT to, const CSurface& source, c
         std::memmove(target.Pixel(t.left, y), source.Pixel(t.left - dx, y - dy), bytes);
     }
 }
+// What a pattern or source operation does to one destination pixel, given
+// the brush colour and (for source operations) the source colour.
+bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s)
+{
+    BYTE b[4] = {0, 0, 0, 0};
+    StoreColor(b, brush);
+    // Source operations take all four bytes; pattern operations the colour.
+    const bool source = s != nullptr;
+    for (int k = 0; k < (source ? 4 : 3); ++k)
+    {
+        switch (rop)
+        {
+        case PATCOPY:
+            d[k] = b[k];
+            break;
+        case PATINVERT:
+            d[k] ^= b[k];
+            break;
+        case DSTINVERT:
+            d[k] = BYTE(~d[k]);
+            break;
+        case BLACKNESS:
+            d[k] = 0;
+            break;
+        case WHITENESS:
+            d[k] = 255;
+            break;
+        case SRCCOPY:
+            d[k] = s[k];
+            break;
+        case SRCPAINT:
+            d[k] |= s[k];
+            break;
+        case SRCAND:
+            d[k] &= s[k];
+            break;
+        case SRCINVERT:
+            d[k] ^= s[k];
+            break;
+        case NOTSRCCOPY:
+            d[k] = BYTE(~s[k]);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace gdi
 
 namespace
@@ -125,56 +174,6 @@ void DeviceLine(CDeviceContext& dc, const CSurface& surface, POINT a, POINT b)
         }
     }
     dc.Touch(RECT{minX - half, minY - half, maxX - half + pen.width, maxY - half + pen.width});
-}
-
-// What a pattern or source operation does to one destination pixel, given
-// the brush colour and (for source operations) the source colour.
-bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s)
-{
-    BYTE b[4];
-    StoreColor(b, brush);
-    for (int k = 0; k < 3; ++k)
-    {
-        switch (rop)
-        {
-        case PATCOPY:
-            d[k] = b[k];
-            break;
-        case PATINVERT:
-            d[k] ^= b[k];
-            break;
-        case DSTINVERT:
-            d[k] = BYTE(~d[k]);
-            break;
-        case BLACKNESS:
-            d[k] = 0;
-            break;
-        case WHITENESS:
-            d[k] = 255;
-            break;
-        case SRCCOPY:
-            d[k] = s[k];
-            break;
-        case SRCPAINT:
-            d[k] |= s[k];
-            break;
-        case SRCAND:
-            d[k] &= s[k];
-            break;
-        case SRCINVERT:
-            d[k] ^= s[k];
-            break;
-        case NOTSRCCOPY:
-            d[k] = BYTE(~s[k]);
-            break;
-        default:
-            return false;
-        }
-    }
-    // The fourth byte travels with a copied source and stays otherwise.
-    if (rop == SRCCOPY)
-        d[3] = s[3];
-    return true;
 }
 
 bool IsPatternRop(DWORD rop)
@@ -308,8 +307,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     if (!t)
         return FALSE;
     CDeviceContext& c = *t.dc;
-    RECT r = c.ToDevice(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                             std::max(top, bottom)});
+    RECT r = c.ToDevice(
+        RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
     const CGdiPen& pen = *c.pen;
     const CGdiBrush& brush = *c.brush;
     if (pen.style == PS_NULL)
@@ -321,7 +320,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     }
     const int w = std::min<int>({pen.width, int(r.right - r.left + 1) / 2, int(r.bottom - r.top + 1) / 2});
     if (brush.style != BS_NULL)
-        FillDevice(c, t.surface, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, brush.Color(), c.rop2);
+        FillDevice(c, t.surface, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, brush.Color(),
+                   c.rop2);
     // The frame as four bands that never cover a pixel twice (so R2_NOT
     // frames erase themselves when drawn again).
     const RECT bands[4] = {
@@ -440,8 +440,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     const POINT d = t.dc->ToDevice(x, y);
     // Negative sizes extend to the left or upwards.
     const int64_t x0 = d.x, y0 = d.y, x1 = x0 + width, y1 = y0 + height;
-    PatternDevice(*t.dc, t.surface, ClampRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)),
-                  rop);
+    PatternDevice(*t.dc, t.surface,
+                  ClampRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)), rop);
     return TRUE;
 }
 
@@ -483,7 +483,8 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSrc, i
         const COLORREF brush = c.brush->Color();
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i)
-                ApplyRop(rop, DevicePixel(c, t.surface, r.left + i, r.top + j), brush, &copy[(size_t(j) * w + i) * 4]);
+                ApplyRop(rop, DevicePixel(c, t.surface, r.left + i, r.top + j), brush,
+                         &copy[(size_t(j) * w + i) * 4]);
         c.Touch(r);
     }
     return TRUE;

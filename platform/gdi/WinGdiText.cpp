@@ -125,8 +125,8 @@ class CRunPainter
             p[k] = BYTE((src[k] * a + p[k] * (255 - a) + 127) / 255);
         if (!m_touched)
             m_bounds = RECT{x, y, x + 1, y + 1};
-        m_bounds = RECT{std::min(m_bounds.left, x), std::min(m_bounds.top, y), std::max(m_bounds.right, x + 1),
-                        std::max(m_bounds.bottom, y + 1)};
+        m_bounds = RECT{std::min(m_bounds.left, x), std::min(m_bounds.top, y),
+                        std::max(m_bounds.right, x + 1), std::max(m_bounds.bottom, y + 1)};
         m_touched = true;
     }
 
@@ -196,8 +196,7 @@ BOOL ExtentCore(HDC dc, const std::u32string& text, SIZE* size)
     return TRUE;
 }
 
-template <typename Metrics, typename Char>
-BOOL MetricsCore(HDC dc, Metrics* metrics)
+template <typename Metrics, typename Char> BOOL MetricsCore(HDC dc, Metrics* metrics)
 {
     const CDeviceContext* context = LookupDC(dc);
     CRealFont font;
@@ -491,7 +490,8 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length)
     return TextOutCore(dc, x, y, FromWide(text, length), 0, nullptr);
 }
 
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const INT* dx)
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                 const INT* dx)
 {
     if (dx != nullptr || (text == nullptr && length > 0))
         return FALSE;

@@ -3,26 +3,14 @@
 
 #include "Dc.h"
 
+#include "HandleMap.h"
 #include "Wnd.h"
-
-#include <unordered_map>
 
 namespace
 {
-struct CDcHandleMaps
-{
-    std::unordered_map<HDC, CDC*> permanent;
-    std::unordered_map<HDC, std::unique_ptr<CDC>> temporary;
-};
+using CDcHandleMap = THandleMap<HDC, CDC>;
 
-CDcHandleMaps& Maps()
-{
-    thread_local CDcHandleMaps maps;
-    return maps;
-}
-
-template <typename T>
-T* Selected(HGDIOBJ previous)
+template <typename T> T* Selected(HGDIOBJ previous)
 {
     return static_cast<T*>(CGdiObject::FromHandle(previous));
 }
@@ -40,20 +28,20 @@ CDC* CDC::FromHandle(HDC dc)
 {
     if (dc == nullptr)
         return nullptr;
-    CDcHandleMaps& maps = Maps();
-    if (auto it = maps.permanent.find(dc); it != maps.permanent.end())
-        return it->second;
-    if (auto it = maps.temporary.find(dc); it != maps.temporary.end())
+    if (CDC* owner = CDcHandleMap::Instance().Owner(dc))
+        return owner;
+    auto& temporary = CDcHandleMap::Temporaries();
+    if (auto it = temporary.find(dc); it != temporary.end())
         return it->second.get();
     // Contexts come and go with every paint: drop temporaries of freed ones.
-    if (maps.temporary.size() >= 64)
+    if (temporary.size() >= 64)
     {
-        for (auto it = maps.temporary.begin(); it != maps.temporary.end();)
+        for (auto it = temporary.begin(); it != temporary.end();)
         {
             if (GetObjectType(it->first) == 0)
             {
                 it->second->m_hDC = it->second->m_hAttribDC = nullptr;
-                it = maps.temporary.erase(it);
+                it = temporary.erase(it);
             }
             else
                 ++it;
@@ -62,15 +50,16 @@ CDC* CDC::FromHandle(HDC dc)
     auto temp = std::make_unique<CDC>();
     temp->m_hDC = temp->m_hAttribDC = dc;
     CDC* answer = temp.get();
-    maps.temporary.emplace(dc, std::move(temp));
+    temporary.emplace(dc, std::move(temp));
     return answer;
 }
 
 void CDC::DeleteTempMap()
 {
-    for (auto& entry : Maps().temporary)
+    auto& temporary = CDcHandleMap::Temporaries();
+    for (auto& entry : temporary)
         entry.second->m_hDC = entry.second->m_hAttribDC = nullptr;
-    Maps().temporary.clear();
+    temporary.clear();
 }
 
 BOOL CDC::Attach(HDC dc)
@@ -78,13 +67,13 @@ BOOL CDC::Attach(HDC dc)
     if (dc == nullptr || m_hDC != nullptr)
         return FALSE;
     m_hDC = m_hAttribDC = dc;
-    CDcHandleMaps& maps = Maps();
-    if (auto it = maps.temporary.find(dc); it != maps.temporary.end())
+    auto& temporary = CDcHandleMap::Temporaries();
+    if (auto it = temporary.find(dc); it != temporary.end())
     {
         it->second->m_hDC = it->second->m_hAttribDC = nullptr;
-        maps.temporary.erase(it);
+        temporary.erase(it);
     }
-    maps.permanent[dc] = this;
+    CDcHandleMap::Instance().SetOwner(dc, this);
     return TRUE;
 }
 
@@ -92,11 +81,7 @@ HDC CDC::Detach()
 {
     HDC dc = m_hDC;
     if (dc != nullptr)
-    {
-        auto& permanent = Maps().permanent;
-        if (auto it = permanent.find(dc); it != permanent.end() && it->second == this)
-            permanent.erase(it);
-    }
+        CDcHandleMap::Instance().DropOwner(dc, this);
     m_hDC = m_hAttribDC = nullptr;
     m_ownsMemoryDC = false;
     return dc;
@@ -217,7 +202,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 
 void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight)
 {
-    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft, bottomRight);
+    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft,
+               bottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight)

@@ -86,7 +86,10 @@ class CDC
     COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
-    void FillRect(const RECT* rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
+    void FillRect(const RECT* rect, CBrush* brush)
+    {
+        ::FillRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr);
+    }
     void FrameRect(const RECT* rect, CBrush* brush)
     {
         ::FrameRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr);
@@ -101,7 +104,10 @@ class CDC
     // in the other.
     void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
-    BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return ::PatBlt(m_hDC, x, y, width, height, rop); }
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop)
+    {
+        return ::PatBlt(m_hDC, x, y, width, height, rop);
+    }
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop)
     {
         return ::BitBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, xSrc, ySrc, rop);

@@ -3,38 +3,30 @@
 #include "GdiObject.h"
 
 #include "Dc.h"
+#include "HandleMap.h"
 
 #include <memory>
-#include <unordered_map>
 
 namespace
 {
-// The objects that own handles (permanent) and the temporary objects made
-// for handles that no object owns, per thread as the class library keeps
-// them.
-struct CGdiHandleMaps
-{
-    std::unordered_map<HGDIOBJ, CGdiObject*> permanent;
-    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary;
-};
-
-CGdiHandleMaps& Maps()
-{
-    thread_local CGdiHandleMaps maps;
-    return maps;
-}
+using CGdiHandleMap = THandleMap<HGDIOBJ, CGdiObject>;
 
 // Drops temporaries whose handles are gone, once the map has grown.
 void Prune()
 {
-    auto& temporary = Maps().temporary;
+    auto& temporary = CGdiHandleMap::Temporaries();
     if (temporary.size() < 64)
         return;
     for (auto it = temporary.begin(); it != temporary.end();)
+    {
         if (GetObjectType(it->first) == 0)
+        {
+            it->second->m_hObject = nullptr;
             it = temporary.erase(it);
+        }
         else
             ++it;
+    }
 }
 
 std::unique_ptr<CGdiObject> NewOfType(HGDIOBJ object)
@@ -57,7 +49,7 @@ std::unique_ptr<CGdiObject> NewOfType(HGDIOBJ object)
 
 CGdiObject::~CGdiObject()
 {
-    if (m_hObject != nullptr && Maps().permanent.count(m_hObject) && Maps().permanent[m_hObject] == this)
+    if (m_hObject != nullptr && CGdiHandleMap::Instance().Owner(m_hObject) == this)
         DeleteObject();
 }
 
@@ -65,25 +57,26 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
 {
     if (object == nullptr)
         return nullptr;
-    CGdiHandleMaps& maps = Maps();
-    if (auto it = maps.permanent.find(object); it != maps.permanent.end())
-        return it->second;
-    if (auto it = maps.temporary.find(object); it != maps.temporary.end())
+    if (CGdiObject* owner = CGdiHandleMap::Instance().Owner(object))
+        return owner;
+    auto& temporary = CGdiHandleMap::Temporaries();
+    if (auto it = temporary.find(object); it != temporary.end())
         return it->second.get();
     Prune();
     std::unique_ptr<CGdiObject> temp = NewOfType(object);
     temp->m_hObject = object;
     CGdiObject* answer = temp.get();
-    maps.temporary.emplace(object, std::move(temp));
+    temporary.emplace(object, std::move(temp));
     return answer;
 }
 
 void CGdiObject::DeleteTempMap()
 {
     // Temporaries never own their handles: clear them before they go.
-    for (auto& entry : Maps().temporary)
+    auto& temporary = CGdiHandleMap::Temporaries();
+    for (auto& entry : temporary)
         entry.second->m_hObject = nullptr;
-    Maps().temporary.clear();
+    temporary.clear();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object)
@@ -91,13 +84,13 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
     if (object == nullptr || m_hObject != nullptr)
         return FALSE;
     m_hObject = object;
-    CGdiHandleMaps& maps = Maps();
-    if (auto it = maps.temporary.find(object); it != maps.temporary.end())
+    auto& temporary = CGdiHandleMap::Temporaries();
+    if (auto it = temporary.find(object); it != temporary.end())
     {
         it->second->m_hObject = nullptr;
-        maps.temporary.erase(it);
+        temporary.erase(it);
     }
-    maps.permanent[object] = this;
+    CGdiHandleMap::Instance().SetOwner(object, this);
     return TRUE;
 }
 
@@ -105,11 +98,7 @@ HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ object = m_hObject;
     if (object != nullptr)
-    {
-        auto& permanent = Maps().permanent;
-        if (auto it = permanent.find(object); it != permanent.end() && it->second == this)
-            permanent.erase(it);
-    }
+        CGdiHandleMap::Instance().DropOwner(object, this);
     m_hObject = nullptr;
     return object;
 }

@@ -71,8 +71,9 @@ class CFont : public CGdiObject
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, LPCSTR face)
     {
-        return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                    charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face));
+        return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline,
+                                    strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
+                                    face));
     }
     BOOL CreateFontIndirect(const LOGFONTA* font) { return Attach(::CreateFontIndirectA(font)); }
     int GetLogFont(LOGFONTA* font) const { return GetObject(sizeof(LOGFONTA), font); }
@@ -82,7 +83,10 @@ class CBitmap : public CGdiObject
 {
   public:
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
-    static CBitmap* FromHandle(HBITMAP bitmap) { return static_cast<CBitmap*>(CGdiObject::FromHandle(bitmap)); }
+    static CBitmap* FromHandle(HBITMAP bitmap)
+    {
+        return static_cast<CBitmap*>(CGdiObject::FromHandle(bitmap));
+    }
 
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits)
     {

@@ -68,12 +68,13 @@ TEST_P(LineTest, DrawsFromTheStartUpToButNotTheEndPoint)
     EXPECT_EQ(previous.y, c.to.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineTest,
-                         testing::Values(LineCase{"Rightwards", {2, 5}, {12, 5}}, LineCase{"Leftwards", {12, 5}, {2, 5}},
-                                         LineCase{"Down", {4, 1}, {4, 9}}, LineCase{"Up", {4, 9}, {4, 1}},
-                                         LineCase{"Diagonal", {1, 1}, {9, 9}}, LineCase{"Steep", {3, 2}, {6, 15}},
-                                         LineCase{"Shallow", {15, 3}, {1, 7}}),
-                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineTest,
+    testing::Values(LineCase{"Rightwards", {2, 5}, {12, 5}}, LineCase{"Leftwards", {12, 5}, {2, 5}},
+                    LineCase{"Down", {4, 1}, {4, 9}}, LineCase{"Up", {4, 9}, {4, 1}},
+                    LineCase{"Diagonal", {1, 1}, {9, 9}}, LineCase{"Steep", {3, 2}, {6, 15}},
+                    LineCase{"Shallow", {15, 3}, {1, 7}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(WinGdiDrawTest, PolylineJoinsItsPointsAndLeavesTheLastOut)
 {
@@ -465,7 +466,8 @@ TEST(WinGdiSurfaceTest, PlainSurfaceFillsAndCopiesStayInBounds)
 TEST(WinGdiObjectsTest, StockObjectsAndSelectionAnswerThePreviousObject)
 {
     CCanvas canvas(2, 2);
-    for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, NULL_PEN, DEFAULT_GUI_FONT, SYSTEM_FONT})
+    for (int index :
+         {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, NULL_PEN, DEFAULT_GUI_FONT, SYSTEM_FONT})
     {
         HGDIOBJ object = GetStockObject(index);
         ASSERT_NE(object, nullptr) << index;

@@ -13,7 +13,8 @@ namespace
 HFONT MakeVerdana11(LONG weight = FW_NORMAL, LONG escapement = 0, BOOL underline = FALSE)
 {
     return CreateFontA(-11, 0, escapement, escapement, weight, FALSE, underline, FALSE, ANSI_CHARSET,
-                       OUT_STRING_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Verdana");
+                       OUT_STRING_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                       "Verdana");
 }
 
 // A white memory surface with a font selected.
@@ -38,8 +39,8 @@ class CTextCanvas : public CGdiTestSurface
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 if (Blue(x, y) != 255)
-                    r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
-                             std::max<LONG>(r.bottom, y + 1)};
+                    r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y),
+                             std::max<LONG>(r.right, x + 1), std::max<LONG>(r.bottom, y + 1)};
         return r.right > r.left ? r : RECT{0, 0, 0, 0};
     }
     int InkedCount() const
@@ -108,12 +109,13 @@ TEST_P(FontHeightTest, NegativeHeightsAreCharacterHeightsPositiveOnesCellHeights
     EXPECT_EQ(tm.tmWeight, c.weight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, FontHeightTest,
-                         testing::Values(HeightCase{"Minus8", -8, FW_NORMAL, 0}, HeightCase{"Minus13Bold", -13, FW_BOLD, 0},
-                                         HeightCase{"Minus40", -40, FW_NORMAL, 0}, HeightCase{"Cell24", 24, FW_NORMAL, 24},
-                                         HeightCase{"Cell20Bold", 20, FW_SEMIBOLD, 20},
-                                         HeightCase{"DefaultCell16", 0, FW_NORMAL, 16}),
-                         [](const testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Heights, FontHeightTest,
+    testing::Values(HeightCase{"Minus8", -8, FW_NORMAL, 0}, HeightCase{"Minus13Bold", -13, FW_BOLD, 0},
+                    HeightCase{"Minus40", -40, FW_NORMAL, 0}, HeightCase{"Cell24", 24, FW_NORMAL, 24},
+                    HeightCase{"Cell20Bold", 20, FW_SEMIBOLD, 20},
+                    HeightCase{"DefaultCell16", 0, FW_NORMAL, 16}),
+    [](const testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
 
 TEST(WinGdiTextTest, ExtentsAddUpCharacterByCharacter)
 {
@@ -131,7 +133,10 @@ TEST(WinGdiTextTest, ExtentsAddUpCharacterByCharacter)
     // The wide and the 8-bit (UTF-8) forms measure alike.
     SIZE wide;
     ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc, L"Gr\u00f6\u00dfe", 5, &wide));
-    EXPECT_EQ(Extent(canvas.dc, "Gr\xc3\xb6\xc3\x9f" "e").cx, wide.cx);
+    EXPECT_EQ(Extent(canvas.dc, "Gr\xc3\xb6\xc3\x9f"
+                                "e")
+                  .cx,
+              wide.cx);
     EXPECT_EQ(Extent(canvas.dc, "").cx, 0);
     // Bold is wider.
     CTextCanvas bold(4, 4, MakeVerdana11(FW_BOLD));
@@ -144,11 +149,13 @@ TEST(WinGdiTextTest, CalcRectOfThreeLinesIsThreeLineHeightsByTheWidest)
     TEXTMETRICA tm;
     GetTextMetricsA(canvas.dc, &tm);
     const LONG widest = Extent(canvas.dc, "a much longer middle line").cx;
-    for (const char* text : {"first\na much longer middle line\nlast", "first\r\na much longer middle line\r\nlast",
-                             "first\ra much longer middle line\rlast"})
+    for (const char* text :
+         {"first\na much longer middle line\nlast", "first\r\na much longer middle line\r\nlast",
+          "first\ra much longer middle line\rlast"})
     {
         RECT r{5, 7, 5, 7};
-        const int height = DrawTextA(canvas.dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_NOCLIP | DT_VCENTER);
+        const int height =
+            DrawTextA(canvas.dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_NOCLIP | DT_VCENTER);
         EXPECT_EQ(height, 3 * tm.tmHeight);
         EXPECT_EQ(r.left, 5);
         EXPECT_EQ(r.top, 7);
