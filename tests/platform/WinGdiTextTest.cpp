@@ -193,6 +193,29 @@ TEST(WinGdiTextTest, WordBreaksKeepLinesInsideTheWidth)
     EXPECT_EQ(r.right, Extent(canvas.dc, "unbreakable").cx);
 }
 
+TEST(WinGdiTextTest, TabsExpandToStopsAndEllipsesCutLongLines)
+{
+    CTextCanvas canvas(4, 4, MakeVerdana11());
+    TEXTMETRICA tm;
+    GetTextMetricsA(canvas.dc, &tm);
+    const LONG stop = 8 * tm.tmAveCharWidth;
+    RECT r{0, 0, 0, 0};
+    DrawTextA(canvas.dc, "a\tb", -1, &r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
+    EXPECT_EQ(r.right, stop + Extent(canvas.dc, "b").cx);
+    r = RECT{0, 0, 0, 0};
+    DrawTextA(canvas.dc, "\t\tb", -1, &r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
+    EXPECT_EQ(r.right, 2 * stop + Extent(canvas.dc, "b").cx);
+    // A line too wide for its rectangle ends in "..." inside it.
+    const LONG width = Extent(canvas.dc, "Preset na...").cx;
+    r = RECT{0, 0, width, 0};
+    DrawTextA(canvas.dc, "Preset name that is long", -1, &r, DT_CALCRECT | DT_END_ELLIPSIS | DT_SINGLELINE);
+    EXPECT_LE(r.right, width);
+    EXPECT_EQ(r.right, width);
+    r = RECT{0, 0, 200, 0};
+    DrawTextA(canvas.dc, "Short", -1, &r, DT_CALCRECT | DT_END_ELLIPSIS | DT_SINGLELINE);
+    EXPECT_EQ(r.right, Extent(canvas.dc, "Short").cx);
+}
+
 TEST(WinGdiTextTest, PrefixesUnderlineUnlessDtNoPrefix)
 {
     CTextCanvas canvas(4, 4, MakeVerdana11());
