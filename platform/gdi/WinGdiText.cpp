@@ -42,6 +42,11 @@ std::u32string FromWide(LPCWSTR text, int64_t length)
     return out;
 }
 
+LONG ClampCoordinate(int64_t v)
+{
+    return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // The context's font, realised.
 bool ContextFont(const CDeviceContext& dc, CRealFont* font)
 {
@@ -115,8 +120,11 @@ class CRunPainter
     // Blends colour c with coverage a over the run's pixel (u, v).
     void Put(int u, int v, COLORREF c, int a)
     {
-        const LONG x = m_font.upward ? m_x + v : m_x + u;
-        const LONG y = m_font.upward ? m_y - 1 - u : m_y + v;
+        const int64_t px = m_font.upward ? int64_t(m_x) + v : int64_t(m_x) + u;
+        const int64_t py = m_font.upward ? int64_t(m_y) - 1 - u : int64_t(m_y) + v;
+        if (px < INT32_MIN || px >= INT32_MAX || py < INT32_MIN || py >= INT32_MAX)
+            return;
+        const LONG x = LONG(px), y = LONG(py);
         if (!InClip(m_dc, x, y))
             return;
         BYTE* p = DevicePixel(m_dc, m_surface, x, y);
@@ -146,13 +154,13 @@ POINT AlignedOrigin(const CDeviceContext& dc, const CRealFont& font, POINT at, i
         return at;
     const UINT align = dc.textAlign;
     if ((align & TA_CENTER) == TA_CENTER)
-        at.x -= width / 2;
+        at.x = ClampCoordinate(int64_t(at.x) - width / 2);
     else if (align & TA_RIGHT)
-        at.x -= width;
+        at.x = ClampCoordinate(int64_t(at.x) - width);
     if ((align & TA_BASELINE) == TA_BASELINE)
-        at.y -= font.ascent;
+        at.y = ClampCoordinate(int64_t(at.y) - font.ascent);
     else if (align & TA_BOTTOM)
-        at.y -= font.Height();
+        at.y = ClampCoordinate(int64_t(at.y) - font.Height());
     return at;
 }
 
@@ -182,7 +190,7 @@ BOOL TextOutCore(HDC dc, int x, int y, const std::u32string& text, UINT options,
     else
         CRunPainter(*context, surface, font, at.x, at.y).Paint(text, context->bkMode == OPAQUE, {});
     if (updateCp)
-        context->position.x += width;
+        context->position.x = ClampCoordinate(int64_t(context->position.x) + width);
     return TRUE;
 }
 
@@ -376,32 +384,33 @@ int DrawTextCore(HDC dc, const std::u32string& text, RECT* rect, UINT format)
     CRealFont font;
     if (context == nullptr || rect == nullptr || !ContextFont(*context, &font))
         return 0;
-    const int boxWidth = std::max<int>(0, rect->right - rect->left);
+    // Edges far apart or far out are worked in 64 bits, placed clamped.
+    const int boxWidth = int(std::clamp<int64_t>(int64_t(rect->right) - rect->left, 0, INT32_MAX));
     std::vector<CLine> lines = Layout(font, text, format, boxWidth);
     if (format & DT_END_ELLIPSIS)
         for (CLine& line : lines)
             Ellipsize(font, format, boxWidth, &line);
     const int lineHeight = font.Height();
-    const int total = int(lines.size()) * lineHeight;
+    const int total = int(std::min<int64_t>(int64_t(lines.size()) * lineHeight, INT32_MAX));
     int widest = 0;
     for (const CLine& line : lines)
         widest = std::max(widest, line.width);
     if (format & DT_CALCRECT)
     {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = ClampCoordinate(int64_t(rect->left) + widest);
+        rect->bottom = ClampCoordinate(int64_t(rect->top) + total);
         return total;
     }
     CSurface surface;
     if (!context->GetSurface(&surface))
         return 0;
-    int top = rect->top;
+    int64_t top = rect->top;
     if (format & DT_SINGLELINE)
     {
         if (format & DT_VCENTER)
-            top = rect->top + (rect->bottom - rect->top - total) / 2;
+            top = rect->top + (int64_t(rect->bottom) - rect->top - total) / 2;
         else if (format & DT_BOTTOM)
-            top = rect->bottom - total;
+            top = int64_t(rect->bottom) - total;
     }
     std::unique_ptr<CClipScope> scope;
     if (!(format & DT_NOCLIP))
@@ -409,22 +418,24 @@ int DrawTextCore(HDC dc, const std::u32string& text, RECT* rect, UINT format)
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const CLine& line = lines[i];
-        int left = rect->left;
+        int64_t left = rect->left;
         if (format & DT_CENTER)
-            left = rect->left + (boxWidth - line.width) / 2;
+            left = rect->left + (int64_t(boxWidth) - line.width) / 2;
         else if (format & DT_RIGHT)
-            left = rect->right - line.width;
+            left = int64_t(rect->right) - line.width;
         // Draw the line's pieces between tabs at their columns, with the
         // underlines of marked characters.
-        const POINT at = context->ToDevice(left, top + int(i) * lineHeight);
+        const POINT at =
+            context->ToDevice(ClampCoordinate(left), ClampCoordinate(top + int64_t(i) * lineHeight));
         std::vector<std::pair<int, int>> underlines;
         std::u32string piece;
         int column = 0, pieceStart = 0;
         const auto flush = [&]
         {
             if (!piece.empty())
-                CRunPainter(*context, surface, font, at.x + (font.upward ? 0 : pieceStart),
-                            at.y - (font.upward ? pieceStart : 0))
+                CRunPainter(*context, surface, font,
+                            ClampCoordinate(int64_t(at.x) + (font.upward ? 0 : pieceStart)),
+                            ClampCoordinate(int64_t(at.y) - (font.upward ? pieceStart : 0)))
                     .Paint(piece, context->bkMode == OPAQUE, {});
             piece.clear();
         };
@@ -447,7 +458,7 @@ int DrawTextCore(HDC dc, const std::u32string& text, RECT* rect, UINT format)
             CRunPainter(*context, surface, font, at.x, at.y).Paint(U"", false, underlines);
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
-        return top - rect->top + total;
+        return int(std::clamp<int64_t>(top - rect->top + total, 0, INT32_MAX));
     return total;
 }
 } // namespace

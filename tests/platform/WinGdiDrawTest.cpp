@@ -392,6 +392,35 @@ TEST(WinGdiDrawTest, MonochromeSourcesTakeTheTargetsTextAndBackgroundColours)
     DeleteDC(mono);
 }
 
+TEST(WinGdiDrawTest, ExtremeCoordinatesStayCheapAndInsideTheSurface)
+{
+    CCanvas canvas(16, 16);
+    constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+    // A line of four billion steps through the canvas draws its few pixels.
+    MoveToEx(canvas.dc, kMin, kMin, nullptr);
+    ASSERT_TRUE(LineTo(canvas.dc, kMax, kMax));
+    EXPECT_EQ(canvas.At(5, 5), kBlack);
+    EXPECT_EQ(canvas.Count(kBlack), 16);
+    MoveToEx(canvas.dc, kMin, 3, nullptr);
+    LineTo(canvas.dc, kMax, 3);
+    EXPECT_EQ(canvas.At(15, 3), kBlack);
+    const RECT huge{kMin, kMin, kMax, kMax};
+    EXPECT_TRUE(DrawFocusRect(canvas.dc, &huge));
+    EXPECT_TRUE(FillRect(canvas.dc, &huge, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))));
+    EXPECT_EQ(canvas.Count(RGB(128, 128, 128)), 256);
+    EXPECT_TRUE(Rectangle(canvas.dc, kMin, kMin, kMax, kMax));
+    EXPECT_TRUE(PatBlt(canvas.dc, kMax, kMax, kMax, kMax, PATCOPY));
+    EXPECT_TRUE(BitBlt(canvas.dc, kMin, kMin, kMax, kMax, canvas.dc, kMax, kMax, SRCCOPY));
+    EXPECT_TRUE(TextOutA(canvas.dc, kMax, kMax, "far away", 8));
+    EXPECT_TRUE(TextOutA(canvas.dc, kMin, kMin, "far away", 8));
+    RECT text = huge;
+    EXPECT_GT(DrawTextA(canvas.dc, "centred\nfar", -1, &text, DT_CENTER), 0);
+    // Origins at the edge of the range clamp instead of wrapping.
+    SetViewportOrgEx(canvas.dc, kMax, kMax, nullptr);
+    EXPECT_EQ(SetPixel(canvas.dc, kMax, kMax, 0), CLR_INVALID);
+    EXPECT_EQ(GetPixel(canvas.dc, 0, 0), CLR_INVALID);
+}
+
 // ---------------------------------------------------------------------------
 // Surface contexts of the window system
 
