@@ -1064,19 +1064,21 @@ HBRUSH GetSysColorBrush(int index)
 {
     if (index < 0 || index > COLOR_MAX)
         return nullptr;
-    static HBRUSH const* const brushes = []
+    // The brushes, made together on first use and kept for the process.
+    static CGdiBrush* const* const brushes = []
     {
-        static HBRUSH table[COLOR_MAX + 1];
+        static CGdiBrush* table[COLOR_MAX + 1];
         for (int i = 0; i <= COLOR_MAX; ++i)
         {
             auto* b = new CGdiBrush;
             b->stock = true;
             b->sysColor = i;
-            table[i] = static_cast<HBRUSH>(Adopt(b));
+            Adopt(b);
+            table[i] = b;
         }
         return table;
     }();
-    return brushes[index];
+    return static_cast<HBRUSH>(brushes[index]->handle);
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* font)
