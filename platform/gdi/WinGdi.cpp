@@ -1036,7 +1036,9 @@ HPEN CreatePen(int style, int width, COLORREF color)
     if (pen == nullptr)
         return nullptr;
     pen->style = UINT(style);
-    pen->width = std::max(width, 1);
+    // Widths beyond any screen are held at 65535, which keeps the edge
+    // arithmetic of wide frames inside its range.
+    pen->width = std::clamp(width, 1, 65535);
     pen->color = color & 0xFFFFFF;
     return static_cast<HPEN>(Adopt(pen));
 }
