@@ -167,7 +167,7 @@ TEST(CellRasterizer, SpanResultIsTheRowTotalOrZeroPastTheMaximum)
     RowSpans(rasterizer, 2, Rule::NonZero, &result, 2);
     EXPECT_EQ(result, 0x0202u);
     // Rows touched only outside the grid still answer their total.
-    ASSERT_TRUE(rasterizer.Init(20, 4, false));
+    ASSERT_TRUE(rasterizer.Init(20, 6, false));
     Draw(rasterizer, {{-9, 0}, {-5, 0}, {-5, 3}, {-9, 3}}, true);
     EXPECT_TRUE(RowSpans(rasterizer, 1, Rule::NonZero, &result).empty());
     EXPECT_NE(result, 0u);
