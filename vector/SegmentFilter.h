@@ -45,6 +45,57 @@ class CSegmentFilter : public VSegmentSource, public CRefObject
         m_releaseInput = releaseOnDestroy;
     }
 
+    // The input's next record without consuming it, fetching a new batch when
+    // the current one is used up; null at the input's end.
+    const CSegmentRecord* PeekInput()
+    {
+        while (m_batchIndex >= m_batchCount)
+        {
+            if (!m_input->Next(&m_batch, &m_batchCount))
+            {
+                ForgetInputBatch();
+                return nullptr;
+            }
+            m_batchIndex = 0;
+        }
+        return &m_batch[m_batchIndex];
+    }
+    void ConsumeInput() { ++m_batchIndex; }
+    // PeekInput, consuming the record.
+    const CSegmentRecord* TakeInput()
+    {
+        const CSegmentRecord* record = PeekInput();
+        if (record)
+            ConsumeInput();
+        return record;
+    }
+    void ForgetInputBatch()
+    {
+        m_batch = nullptr;
+        m_batchCount = 0;
+        m_batchIndex = 0;
+    }
+
+    // The end of a filter's stream: no records.
+    static bool EndOfStream(const CSegmentRecord** records, int32_t* count)
+    {
+        *records = nullptr;
+        *count = 0;
+        return false;
+    }
+    static bool HandOut(const CSegmentRecord* record, const CSegmentRecord** records, int32_t* count)
+    {
+        *records = record;
+        *count = 1;
+        return true;
+    }
+
     VSegmentSource* m_input = nullptr;
     bool m_releaseInput = false;
+
+  private:
+    // The input's current batch; valid until the input's next Next.
+    const CSegmentRecord* m_batch = nullptr;
+    int32_t m_batchCount = 0;
+    int32_t m_batchIndex = 0;
 };

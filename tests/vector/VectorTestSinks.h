@@ -4,9 +4,12 @@
 #include "Geometry.h"
 #include "Matrix3.h"
 #include "PathSink.h"
+#include "RefObject.h"
 #include "SegmentSource.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,5 +129,81 @@ inline CPointD Mapped(const CMatrix3* m, CPointD p)
 {
     CMatrix3::MapPoint(m, &p);
     return p;
+}
+
+// A counted source over a list of records, handed out batchSize at a time,
+// that excludes and closes the subpaths it is told and reports its deletion.
+class CListSource : public VSegmentSource, public CRefObject, public VSubpathInfo
+{
+  public:
+    explicit CListSource(std::vector<CSegmentRecord> records, int batchSize = 1, bool* deleted = nullptr)
+        : m_records(std::move(records)), m_batchSize(batchSize), m_deleted(deleted)
+    {
+    }
+    ~CListSource() override
+    {
+        if (m_deleted)
+            *m_deleted = true;
+    }
+
+    bool Rewind() override
+    {
+        ++m_rewinds;
+        m_next = 0;
+        return true;
+    }
+    bool Next(const CSegmentRecord** records, int32_t* count) override
+    {
+        if (m_next >= m_records.size())
+        {
+            *records = nullptr;
+            *count = 0;
+            return false;
+        }
+        const size_t n = std::min(m_records.size() - m_next, static_cast<size_t>(m_batchSize));
+        *records = m_records.data() + m_next;
+        *count = static_cast<int32_t>(n);
+        m_next += n;
+        return true;
+    }
+    bool IsFlat() override { return m_flat; }
+    VSubpathInfo* GetSubpathInfo() override { return this; }
+    CRefObject* GetRefObject() override { return this; }
+    int32_t GetSubpathCount() override
+    {
+        int32_t highest = -1;
+        for (const CSegmentRecord& r : m_records)
+            highest = std::max(highest, r.subpath);
+        return highest + 1;
+    }
+    bool IsSubpathClosed(int32_t index) override { return m_closed.count(index) != 0; }
+    bool IsSubpathExcluded(int32_t index) override { return m_excluded.count(index) != 0; }
+
+    std::vector<CSegmentRecord> m_records;
+    int m_batchSize;
+    bool* m_deleted;
+    size_t m_next = 0;
+    int m_rewinds = 0;
+    bool m_flat = false;
+    std::set<int32_t> m_excluded;
+    std::set<int32_t> m_closed;
+};
+
+inline CSegmentRecord Rec(int32_t kind, CPointD end, int32_t subpath = 0, int32_t tag = 0)
+{
+    CSegmentRecord r;
+    r.kind = kind;
+    r.end = end;
+    r.subpath = subpath;
+    r.tag = tag;
+    return r;
+}
+
+inline CSegmentRecord ArcRec(CPointD radii, double rotation, int32_t largeArc, int32_t sweep, CPointD end,
+                             int32_t subpath = 0, int32_t tag = 0)
+{
+    CSegmentRecord r = Rec(kSegmentArc, end, subpath, tag);
+    r.SetArc(radii, rotation, largeArc, sweep);
+    return r;
 }
 } // namespace vectortest
