@@ -95,7 +95,8 @@ void CRasterRow::Sort()
         return;
     }
     auto before = [](const CRasterCell& a, const CRasterCell& b) { return a.column < b.column; };
-    auto order = [this](int i, int j) {
+    auto order = [this](int i, int j)
+    {
         if (cells[i].column > cells[j].column)
             std::swap(cells[i], cells[j]);
     };
@@ -131,22 +132,24 @@ uint32_t CRasterRow::NonZeroSpans(CSpan* spans, int32_t* spanCount, int32_t widt
     bool inside = w != 0 || q != 0;
     int32_t start = 0;
     int32_t n = 0;
-    VisitCells(*this, width, [&](int32_t x, const CCrossingCode& code) {
-        const int64_t dw = code.Winding(), dq = code.RunBalance();
-        const bool before = inside;
-        w += dw;
-        q += dq;
-        inside = w != 0 || q != 0;
-        if (before)
-        {
-            if (!inside)
-                spans[n++] = {start, x};
-        }
-        else if (dw == 0 && dq == 0)
-            spans[n++] = {x, x}; // touched without changing the state
-        else if (inside)
-            start = x;
-    });
+    VisitCells(*this, width,
+               [&](int32_t x, const CCrossingCode& code)
+               {
+                   const int64_t dw = code.Winding(), dq = code.RunBalance();
+                   const bool before = inside;
+                   w += dw;
+                   q += dq;
+                   inside = w != 0 || q != 0;
+                   if (before)
+                   {
+                       if (!inside)
+                           spans[n++] = {start, x};
+                   }
+                   else if (dw == 0 && dq == 0)
+                       spans[n++] = {x, x}; // touched without changing the state
+                   else if (inside)
+                       start = x;
+               });
     if (inside)
         spans[n++] = {start, width};
     *spanCount = n;
@@ -158,15 +161,17 @@ uint32_t CRasterRow::EvenOddSpans(CSpan* spans, int32_t* spanCount, int32_t widt
     int64_t v = leftSum.Winding();
     int32_t start = 0;
     int32_t n = 0;
-    VisitCells(*this, width, [&](int32_t x, const CCrossingCode& code) {
-        const bool before = (v & 1) != 0;
-        v += code.Winding();
-        const bool after = (v & 1) != 0;
-        if (before && !after)
-            spans[n++] = {start, x};
-        else if (!before && after)
-            start = x;
-    });
+    VisitCells(*this, width,
+               [&](int32_t x, const CCrossingCode& code)
+               {
+                   const bool before = (v & 1) != 0;
+                   v += code.Winding();
+                   const bool after = (v & 1) != 0;
+                   if (before && !after)
+                       spans[n++] = {start, x};
+                   else if (!before && after)
+                       start = x;
+               });
     if ((v & 1) != 0)
         spans[n++] = {start, width};
     *spanCount = n;
@@ -178,23 +183,25 @@ uint32_t CRasterRow::HairlineSpans(CSpan* spans, int32_t* spanCount, int32_t wid
     int64_t q = leftSum.RunBalance();
     int32_t start = 0;
     int32_t n = 0;
-    VisitCells(*this, width, [&](int32_t x, const CCrossingCode& code) {
-        const bool before = q != 0;
-        const int64_t dq = code.RunBalance();
-        q += dq;
-        if (before)
-        {
-            if (q == 0)
-                spans[n++] = {start, x};
-        }
-        else if (dq == 0)
-        {
-            if (code.up != 0 || code.down != 0)
-                spans[n++] = {x, x};
-        }
-        else if (q != 0)
-            start = x;
-    });
+    VisitCells(*this, width,
+               [&](int32_t x, const CCrossingCode& code)
+               {
+                   const bool before = q != 0;
+                   const int64_t dq = code.RunBalance();
+                   q += dq;
+                   if (before)
+                   {
+                       if (q == 0)
+                           spans[n++] = {start, x};
+                   }
+                   else if (dq == 0)
+                   {
+                       if (code.up != 0 || code.down != 0)
+                           spans[n++] = {x, x};
+                   }
+                   else if (q != 0)
+                       start = x;
+               });
     if (q != 0)
         spans[n++] = {start, width};
     *spanCount = n;
@@ -209,7 +216,8 @@ bool CCellRasterizer::AllocRasterRows(int32_t count, bool useScratch)
     if (m_scratch != nullptr)
         m_rowBlock = static_cast<CRasterRow*>(m_scratch);
     else
-        m_rowBlock = reinterpret_cast<CRasterRow*>(AllocBuffer(static_cast<size_t>(count) * sizeof(CRasterRow)));
+        m_rowBlock =
+            reinterpret_cast<CRasterRow*>(AllocBuffer(static_cast<size_t>(count) * sizeof(CRasterRow)));
     return m_rowBlock != nullptr;
 }
 
@@ -303,7 +311,8 @@ bool CCellRasterizer::AddCell(int32_t column, int32_t rowIndex, const CCrossingC
     }
     if (m_perColumnAllowed != 0)
     {
-        auto* columns = reinterpret_cast<CCrossingCode*>(AllocBuffer(static_cast<size_t>(m_width) * sizeof(CCrossingCode)));
+        auto* columns = reinterpret_cast<CCrossingCode*>(
+            AllocBuffer(static_cast<size_t>(m_width) * sizeof(CCrossingCode)));
         if (columns == nullptr)
             return false;
         for (int32_t x = 0; x < m_width; ++x)
@@ -416,7 +425,8 @@ bool CCellRasterizer::ShallowLine(int32_t x0, int32_t y0, int32_t x1, int64_t dx
     const int64_t s = dx < 0 ? -1 : 1;
     const double slope = static_cast<double>(dy) / static_cast<double>(steps);
     const int64_t top = -1, bottom = int64_t{m_height} - 1;
-    auto rowAt = [&](int64_t i) { return RoundCell(static_cast<double>(y0) + static_cast<double>(i) * slope); };
+    auto rowAt = [&](int64_t i)
+    { return RoundCell(static_cast<double>(y0) + static_cast<double>(i) * slope); };
     auto columnAt = [&](int64_t i) { return x0 + i * s; };
     auto stored = [&](int64_t r) { return r >= top && r <= bottom; };
 
@@ -436,9 +446,8 @@ bool CCellRasterizer::ShallowLine(int32_t x0, int32_t y0, int32_t x1, int64_t dx
             const bool towardRows = (y < top) == (slope > 0.0);
             int64_t back = steps + 1;
             if (towardRows)
-                back = FirstIndex(i, steps, [&](int64_t j) {
-                    return slope > 0.0 ? rowAt(j) >= top : rowAt(j) <= bottom;
-                });
+                back = FirstIndex(
+                    i, steps, [&](int64_t j) { return slope > 0.0 ? rowAt(j) >= top : rowAt(j) <= bottom; });
             if (back <= steps)
             {
                 m_lastRow = static_cast<int32_t>(back > i ? rowAt(back - 1) : y);
@@ -462,8 +471,8 @@ bool CCellRasterizer::ShallowLine(int32_t x0, int32_t y0, int32_t x1, int64_t dx
         const int64_t change = FirstIndex(i, steps, [&](int64_t j) { return rowAt(j) != y; });
         if (change > steps)
             break;
-        AddRun(static_cast<int32_t>(runStart), static_cast<int32_t>(columnAt(change) - s), static_cast<int32_t>(y),
-               RowCode(y) + pending);
+        AddRun(static_cast<int32_t>(runStart), static_cast<int32_t>(columnAt(change) - s),
+               static_cast<int32_t>(y), RowCode(y) + pending);
         pending = {};
         m_lastRow = static_cast<int32_t>(y);
         runStart = columnAt(change);

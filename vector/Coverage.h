@@ -49,5 +49,6 @@ class VSpanIterator : public CRefObject
     virtual bool NextRow(const CSpan** spans, int32_t* count) = 0;
     // The subsample factors, the number of subsample rows and the rectangle
     // in subsample units.
-    virtual void GetInfo(int32_t* horizontalFactor, int32_t* verticalFactor, int32_t* rowCount, RECT* rect) = 0;
+    virtual void GetInfo(int32_t* horizontalFactor, int32_t* verticalFactor, int32_t* rowCount,
+                         RECT* rect) = 0;
 };

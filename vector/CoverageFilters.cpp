@@ -62,6 +62,33 @@ void LimitSpan(const CSpan& span, int32_t width, int32_t* s, int32_t* e)
     *e = std::clamp(span.end, 0, width);
 }
 
+// Reads the n subsample rows of one pixel row, one NextRow each, and hands
+// every span, limited to the columns 0 to the width, to add (row phase,
+// start, end). Records the smallest start and the largest end; false when
+// no span was seen.
+template <class Add>
+bool ReadPixelRow(VSpanIterator* iterator, const CFilterFrame& frame, int32_t n, Add add, int32_t* smallest,
+                  int32_t* largest)
+{
+    *smallest = INT32_MAX;
+    *largest = INT32_MIN;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const CSpan* spans = nullptr;
+        int32_t count = 0;
+        iterator->NextRow(&spans, &count);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            int32_t s = 0, e = 0;
+            LimitSpan(spans[k], frame.width, &s, &e);
+            add(i, s, e);
+            *smallest = std::min(*smallest, s);
+            *largest = std::max(*largest, e);
+        }
+    }
+    return *smallest <= *largest;
+}
+
 // Adds a weight pair (low half: pixel p, high half: pixel p + 1) to two
 // neighbouring 16-bit accumulators in one 32-bit addition. The sums stay
 // below 65536, so the low half never carries into the high one.
@@ -159,7 +186,8 @@ void SolidCoverageFilter(VSpanIterator* iterator, VSpanSink* sink)
         int32_t count = 0;
         iterator->NextRow(&spans, &count);
         for (int32_t k = 0; k < count; ++k)
-            sink->Span(spans[k].start + frame.rect.left, frame.rect.top + i, 255, spans[k].end - spans[k].start);
+            sink->Span(spans[k].start + frame.rect.left, frame.rect.top + i, 255,
+                       spans[k].end - spans[k].start);
     }
 }
 
@@ -186,23 +214,13 @@ void BoxCoverageFilter(VSpanIterator* iterator, VSpanSink* sink)
 
     for (int64_t r = 0; r < frame.rows; r += n)
     {
-        int32_t smallest = INT32_MAX, largest = INT32_MIN;
-        for (int64_t i = 0; i < n; ++i)
+        int32_t smallest = 0, largest = 0;
+        auto count = [&](int32_t, int32_t s, int32_t e)
         {
-            const CSpan* spans = nullptr;
-            int32_t count = 0;
-            iterator->NextRow(&spans, &count);
-            for (int32_t k = 0; k < count; ++k)
-            {
-                int32_t s = 0, e = 0;
-                LimitSpan(spans[k], frame.width, &s, &e);
-                for (int32_t x = s; x < e; ++x)
-                    ++counter[x];
-                smallest = std::min(smallest, s);
-                largest = std::max(largest, e);
-            }
-        }
-        if (smallest > largest)
+            for (int32_t x = s; x < e; ++x)
+                ++counter[x];
+        };
+        if (!ReadPixelRow(iterator, frame, static_cast<int32_t>(n), count, &smallest, &largest))
             continue;
         const int64_t a = n * (smallest / n);
         const int64_t b = n * ((largest + n - 1) / n);
@@ -215,7 +233,8 @@ void BoxCoverageFilter(VSpanIterator* iterator, VSpanSink* sink)
             value[p - a / n] = static_cast<BYTE>(exactScale ? (k * 65280 / area) >> 8 : (k * c + d) >> 8);
         }
         sink->SpansFromRuns(static_cast<int32_t>((a + frame.rect.left) / n),
-                            static_cast<int32_t>((frame.rect.top + r) / n), value, static_cast<int32_t>((b - a) / n));
+                            static_cast<int32_t>((frame.rect.top + r) / n), value,
+                            static_cast<int32_t>((b - a) / n));
         std::fill(counter + a, counter + b, 0u);
     }
 }
@@ -242,26 +261,22 @@ void ConeCoverageFilter(VSpanIterator* iterator, VSpanSink* sink)
     int64_t previousStart = 0, previousEnd = w4;
     for (int64_t r = 0; r < frame.rows; r += 4)
     {
-        int64_t smallest = w4, largest = 0;
-        for (int ry = 0; ry < 4; ++ry)
+        auto weigh = [&](int32_t ry, int32_t s, int32_t e)
         {
-            const CSpan* spans = nullptr;
-            int32_t count = 0;
-            iterator->NextRow(&spans, &count);
-            for (int32_t k = 0; k < count; ++k)
+            for (int64_t x = s; x < e; ++x)
             {
-                int32_t s = 0, e = 0;
-                LimitSpan(spans[k], frame.width, &s, &e);
-                for (int64_t x = s; x < e; ++x)
-                {
-                    const int c = static_cast<int>(x & 3);
-                    const int64_t p = x >> 2;
-                    AddPair(current, p, pairs[ry][c]);
-                    AddPair(next, p, pairs[4 - ry][c]);
-                }
-                smallest = std::min<int64_t>(smallest, s);
-                largest = std::max<int64_t>(largest, e);
+                const int c = static_cast<int>(x & 3);
+                const int64_t p = x >> 2;
+                AddPair(current, p, pairs[ry][c]);
+                AddPair(next, p, pairs[4 - ry][c]);
             }
+        };
+        int32_t first = 0, last = 0;
+        int64_t smallest = w4, largest = 0; // without spans
+        if (ReadPixelRow(iterator, frame, 4, weigh, &first, &last))
+        {
+            smallest = first;
+            largest = last;
         }
         const int64_t lo = std::min(previousStart, smallest) / 4;
         const int64_t hi = (std::max(previousEnd, largest) + 3) / 4 + 1;
@@ -270,7 +285,8 @@ void ConeCoverageFilter(VSpanIterator* iterator, VSpanSink* sink)
             for (int64_t p = lo; p < hi; ++p)
                 out[p] = static_cast<BYTE>(current[p] >> 8);
             sink->SpansFromRuns(static_cast<int32_t>(lo + frame.rect.left / 4),
-                                static_cast<int32_t>((frame.rect.top + r) / 4), out + lo, static_cast<int32_t>(hi - lo));
+                                static_cast<int32_t>((frame.rect.top + r) / 4), out + lo,
+                                static_cast<int32_t>(hi - lo));
             std::fill(current + lo, current + hi, uint16_t{0});
             std::fill(out + lo, out + hi, BYTE{0});
             std::swap(current, next);
@@ -299,22 +315,10 @@ void KernelCoverageFilter(VSpanIterator* iterator, VSpanSink* sink, int32_t type
 
     for (int64_t r = 0; r < frame.rows; r += n)
     {
-        int32_t smallest = INT32_MAX, largest = INT32_MIN;
-        for (int32_t i = 0; i < n; ++i)
-        {
-            const CSpan* spans = nullptr;
-            int32_t count = 0;
-            iterator->NextRow(&spans, &count);
-            for (int32_t k = 0; k < count; ++k)
-            {
-                int32_t s = 0, e = 0;
-                LimitSpan(spans[k], frame.width, &s, &e);
-                std::fill(row(i) + s, row(i) + e, uint16_t{0xFFFF});
-                smallest = std::min(smallest, s);
-                largest = std::max(largest, e);
-            }
-        }
-        if (smallest > largest)
+        int32_t smallest = 0, largest = 0;
+        auto mark = [&](int32_t i, int32_t s, int32_t e)
+        { std::fill(row(i) + s, row(i) + e, uint16_t{0xFFFF}); };
+        if (!ReadPixelRow(iterator, frame, n, mark, &smallest, &largest))
             continue;
         const int64_t a = int64_t{n} * (smallest / n);
         const int64_t b = int64_t{n} * ((largest + n - 1) / n);

@@ -25,14 +25,15 @@ int32_t SpanCapacity(int32_t width)
 }
 } // namespace
 
-CRasterCoverage* CRasterCoverage::Create(const RECT& pixelRect, int32_t fillRule, int32_t level, bool useScratch,
-                                         int32_t mode)
+CRasterCoverage* CRasterCoverage::Create(const RECT& pixelRect, int32_t fillRule, int32_t level,
+                                         bool useScratch, int32_t mode)
 {
     if (level < 2)
         level = 1;
     const int64_t left = int64_t{pixelRect.left} * level, top = int64_t{pixelRect.top} * level;
     const int64_t right = int64_t{pixelRect.right} * level, bottom = int64_t{pixelRect.bottom} * level;
-    if (!WithinRectLimit(left) || !WithinRectLimit(top) || !WithinRectLimit(right) || !WithinRectLimit(bottom))
+    if (!WithinRectLimit(left) || !WithinRectLimit(top) || !WithinRectLimit(right) ||
+        !WithinRectLimit(bottom))
         return nullptr;
     CRasterCoverage* coverage = new (std::nothrow) CRasterCoverage();
     if (coverage == nullptr)
@@ -67,9 +68,11 @@ void CRasterCoverage::Offset(int32_t dx, int32_t dy)
     const int64_t mx = int64_t{dx} * m_level, my = int64_t{dy} * m_level;
     const int64_t left = m_rect.left + mx, right = m_rect.right + mx;
     const int64_t top = m_rect.top + my, bottom = m_rect.bottom + my;
-    if (!WithinRectLimit(left) || !WithinRectLimit(top) || !WithinRectLimit(right) || !WithinRectLimit(bottom))
+    if (!WithinRectLimit(left) || !WithinRectLimit(top) || !WithinRectLimit(right) ||
+        !WithinRectLimit(bottom))
         return;
-    m_rect = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    m_rect = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+              static_cast<LONG>(bottom)};
 }
 
 uint32_t CRasterCoverage::BuildRow(int32_t y, CSpan* spans, int32_t* count)
@@ -134,8 +137,8 @@ VPathSink* CRasterCoverage::NewPathSink()
 // ---- the path sink --------------------------------------------------------------
 
 CCoveragePathSink::CCoveragePathSink(CRasterCoverage* coverage)
-    : m_rect(coverage->SubsampleRect()), m_coverage(coverage),
-      m_last{double(coverage->SubsampleRect().left), double(coverage->SubsampleRect().top)}
+    : m_rect(coverage->SubsampleRect()), m_coverage(coverage), m_last{double(coverage->SubsampleRect().left),
+                                                                      double(coverage->SubsampleRect().top)}
 {
 }
 
@@ -204,7 +207,8 @@ bool CCoveragePathSink::LineTo(const CPointD& point, const CMatrix3* matrix)
         // each point of the line is moved into the box coordinate by
         // coordinate, which changes no winding inside.
         const double limit = double(kGridCoordinateLimit);
-        const double edges[4] = {m_rect.left - limit, m_rect.left + limit, m_rect.top - limit, m_rect.top + limit};
+        const double edges[4] = {m_rect.left - limit, m_rect.left + limit, m_rect.top - limit,
+                                 m_rect.top + limit};
         double cuts[4];
         int n = 0;
         for (int k = 0; k < 4; ++k)

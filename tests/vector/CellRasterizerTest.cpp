@@ -21,7 +21,8 @@ enum class Rule
 using Spans = std::vector<CSpan>;
 using Points = std::vector<std::pair<int32_t, int32_t>>;
 
-Spans RowSpans(CCellRasterizer& rasterizer, int32_t y, Rule rule, uint32_t* result = nullptr, int32_t maximum = 0)
+Spans RowSpans(CCellRasterizer& rasterizer, int32_t y, Rule rule, uint32_t* result = nullptr,
+               int32_t maximum = 0)
 {
     std::vector<CSpan> buffer(std::max(rasterizer.Width(), 10) + 1);
     int32_t count = 0;
@@ -113,7 +114,8 @@ TEST(CellRasterizer, ShapesPastTheRightEdgeEndAtTheWidth)
         ASSERT_TRUE(rasterizer.Init(10, 8, false));
         Draw(rasterizer, {{4, 1}, {15, 1}, {15, 5}, {4, 5}}, true);
         // A hairline has only its top and bottom runs across the edge.
-        const std::vector<int32_t> rows = rule == Rule::Hairline ? std::vector<int32_t>{1, 5} : std::vector<int32_t>{2, 3};
+        const std::vector<int32_t> rows =
+            rule == Rule::Hairline ? std::vector<int32_t>{1, 5} : std::vector<int32_t>{2, 3};
         for (int32_t y : rows)
         {
             const Spans spans = RowSpans(rasterizer, y, rule);
@@ -191,8 +193,8 @@ TEST(CellRasterizer, BusyRowsGiveTheSameSpansPerColumnAndAsLists)
     comb.push_back({0, 12});
 
     CCellRasterizer perColumn, list;
-    ASSERT_TRUE(perColumn.Init(120, 16, false));        // 1920 cells
-    ASSERT_TRUE(list.Init(120, 8739, false));           // 1048680 cells
+    ASSERT_TRUE(perColumn.Init(120, 16, false)); // 1920 cells
+    ASSERT_TRUE(list.Init(120, 8739, false));    // 1048680 cells
     EXPECT_TRUE(perColumn.PerColumnAllowed());
     EXPECT_FALSE(list.PerColumnAllowed());
     Draw(perColumn, comb, true);
@@ -407,7 +409,8 @@ class CPlainLines
                 const int64_t r = R(double(y0) + double(i) * slope);
                 if (r != y)
                 {
-                    m_r.AddRun(int32_t(runStart), int32_t(x - s), int32_t(y), first ? RowCode(y) + t : RowCode(y));
+                    m_r.AddRun(int32_t(runStart), int32_t(x - s), int32_t(y),
+                               first ? RowCode(y) + t : RowCode(y));
                     first = false;
                     m_lastRow = int32_t(y);
                     runStart = x;
@@ -458,7 +461,8 @@ TEST(CellRasterizer, LongLinesMatchThePlainColumnByColumnRecording)
         for (int trial = 0; trial < 60; ++trial)
         {
             const int spread = trial % 3 == 0 ? 40 : (trial % 3 == 1 ? 3000 : 60000);
-            std::uniform_int_distribution<int32_t> x(-spread, spread + 30), y(-spread / 10 - 3, height + spread / 10 + 3);
+            std::uniform_int_distribution<int32_t> x(-spread, spread + 30),
+                y(-spread / 10 - 3, height + spread / 10 + 3);
             Points points;
             const int n = 3 + trial % 6;
             for (int i = 0; i < n; ++i)
@@ -474,7 +478,8 @@ TEST(CellRasterizer, LongLinesMatchThePlainColumnByColumnRecording)
                 lines.LineTo(points[i].first, points[i].second);
             if (close)
                 lines.LineTo(points[0].first, points[0].second);
-            ExpectSameRows(fast, plain, "height " + std::to_string(height) + " trial " + std::to_string(trial));
+            ExpectSameRows(fast, plain,
+                           "height " + std::to_string(height) + " trial " + std::to_string(trial));
         }
 }
 

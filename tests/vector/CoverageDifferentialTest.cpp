@@ -37,7 +37,8 @@ struct CReleaser
 Polygon ClipSide(const Polygon& in, int axis, double value, bool keepBelow)
 {
     Polygon out;
-    auto inside = [&](const CPointD& p) {
+    auto inside = [&](const CPointD& p)
+    {
         const double v = axis == 0 ? p.x : p.y;
         return keepBelow ? v <= value : v >= value;
     };
@@ -152,7 +153,7 @@ struct DifferentialCase
 {
     std::string name;
     Polygon polygon;
-    int width;  // coverage, pixels
+    int width; // coverage, pixels
     int height;
     bool simple; // exact areas apply; else the supersampled reference
 };
@@ -223,8 +224,8 @@ TEST_P(CoverageDifferential, BoxFilterMatchesTheCoveredArea)
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < c.width; ++x)
         {
-            const double reference =
-                c.simple ? ExactCoverage(c.polygon, x, y) : SupersampledCoverage(c.polygon, x, y, fillRule != 0);
+            const double reference = c.simple ? ExactCoverage(c.polygon, x, y)
+                                              : SupersampledCoverage(c.polygon, x, y, fillRule != 0);
             const int got = sink.At(x, y);
             const int touching = TouchingEdges(c.polygon, x, y);
             EXPECT_LE(sink.WritesAt(x, y), 1) << x << "," << y;

@@ -90,7 +90,8 @@ TEST(SpanSink, DefaultsBreakRowsAndRectanglesIntoSpans)
     sink.Clear();
     const BYTE runs[] = {5, 5, 5, 6, 0, 0, 6};
     sink.SpansFromRuns(0, 0, runs, 7);
-    EXPECT_EQ(sink.m_calls, (std::vector<SpanCall>{SpanOf(0, 0, 5, 3), SpanOf(3, 0, 6, 1), SpanOf(6, 0, 6, 1)}));
+    EXPECT_EQ(sink.m_calls,
+              (std::vector<SpanCall>{SpanOf(0, 0, 5, 3), SpanOf(3, 0, 6, 1), SpanOf(6, 0, 6, 1)}));
     sink.Clear();
     sink.SpansFromRuns(0, 0, runs, 0);
     EXPECT_TRUE(sink.m_calls.empty());
@@ -337,10 +338,12 @@ TEST(MaskImageToSpans, RowsOfTheMaskGoOutCutToTheClip)
     sink.Clear();
     const RECT clip{22, 31, 100, 100};
     MaskImageToSpans(&sink, &mask, 20, 30, &clip);
-    EXPECT_EQ(sink.m_calls, (std::vector<SpanCall>{RunsOf(22, 31, {22, 32, 42}), RunsOf(22, 32, {23, 33, 43})}));
+    EXPECT_EQ(sink.m_calls,
+              (std::vector<SpanCall>{RunsOf(22, 31, {22, 32, 42}), RunsOf(22, 32, {23, 33, 43})}));
 
     sink.Clear();
-    for (const RECT& miss : {RECT{0, 0, 20, 100}, RECT{25, 30, 40, 33}, RECT{20, 33, 25, 40}, RECT{22, 31, 22, 33}})
+    for (const RECT& miss :
+         {RECT{0, 0, 20, 100}, RECT{25, 30, 40, 33}, RECT{20, 33, 25, 40}, RECT{22, 31, 22, 33}})
         MaskImageToSpans(&sink, &mask, 20, 30, &miss);
     EXPECT_TRUE(sink.m_calls.empty());
     CBandedImage empty;

@@ -145,7 +145,8 @@ TEST(RasterCoverage, LevelsBelowTwoGiveHardEdgedExclusiveSpans)
         IteratorPtr iterator(coverage->NewSpanIterator());
         const CRowRead read = ReadAll(iterator.get());
         // Each run's stopping cell is covered: the ends grow by one.
-        EXPECT_EQ(read.spans, (std::vector<std::string>{"", "(2,7)", "(2,7)", "(2,7)", "(2,7)", "", "", "", "", ""}))
+        EXPECT_EQ(read.spans,
+                  (std::vector<std::string>{"", "(2,7)", "(2,7)", "(2,7)", "(2,7)", "", "", "", "", ""}))
             << level;
     }
 }
