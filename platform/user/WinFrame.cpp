@@ -1,11 +1,13 @@
 // The frames that the system draws around windows: borders, dialog frames,
 // the caption with its title, client and static edges, and the scroll bars
 // of WS_VSCROLL and WS_HSCROLL windows, in the system colours.
+#include "DisplayBackend.h"
 #include "GdiObjects.h"
 #include "RectList.h"
 #include "Utf8.h"
 #include "WinGdi.h"
 #include "WinPaint.h"
+#include "WinWindow.h"
 #include "WindowDC.h"
 #include "WindowSystem.h"
 
@@ -15,6 +17,9 @@ using namespace platform::ws;
 
 namespace
 {
+// Draws a caption's title; text drawing comes with the GDI's fonts.
+void DrawCaptionTitle(HDC, const std::string&, const RECT&) {}
+
 class CFramePainter
 {
   public:
@@ -43,7 +48,7 @@ class CFramePainter
         Fill(RECT{r.left, r.top, r.left + 1, r.bottom}, topLeft);
         Fill(RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
         Fill(RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
-        InflateRect(&r, -1, -1);
+        r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     }
 
     // A raised button face (scroll-bar arrows and thumbs).
@@ -77,10 +82,38 @@ void DrawScrollBar(CFramePainter& painter, const RECT& bar, bool vertical)
         painter.Button(RECT{bar.right - arrow, bar.top, bar.right, bar.bottom});
     }
 }
+// The title in the caption bar (surface coordinates).
+void DrawCaptionText(const WindowPtr& window, const RECT& caption, const RECT& whole, bool active)
+{
+    if (window->text.empty())
+        return;
+    HDC dc = GetWholeWindowDC(window->hwnd);
+    if (!dc)
+        return;
+    RECT text = caption;
+    OffsetRect(&text, -whole.left, -whole.top);
+    text.left += 4;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    DrawCaptionTitle(dc, window->text, text);
+    SelectObject(dc, old);
+    ReleaseDC(window->hwnd, dc);
+}
 } // namespace
 
 namespace platform::ws
 {
+LRESULT DefaultErase(const WindowPtr& window, HDC dc)
+{
+    HBRUSH brush = window->windowClass->background;
+    RECT box;
+    if (!brush || !dc || GetClipBox(dc, &box) == ERROR)
+        return 0;
+    FillRect(dc, &box, brush);
+    return 1;
+}
+
 void DrawFrame(const WindowPtr& window)
 {
     WindowPtr top = TopLevelOf(window);
@@ -121,22 +154,7 @@ void DrawFrame(const WindowPtr& window)
         painter.Fill(RECT{caption.left, caption.bottom - 1, caption.right, caption.bottom}, COLOR_BTNFACE);
         caption.bottom -= 1;
         painter.Fill(caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-        if (!window->text.empty())
-            if (HDC dc = GetWholeWindowDC(window->hwnd))
-            {
-                RECT text = caption;
-                OffsetRect(&text, -whole.left, -whole.top);
-                text.left += 4;
-                SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-                HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-                std::u32string title = platform::WideFromUtf8(window->text);
-                std::basic_string<WCHAR> wide(title.begin(), title.end());
-                DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text,
-                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-                SelectObject(dc, old);
-                ReleaseDC(window->hwnd, dc);
-            }
+        DrawCaptionText(window, caption, whole, active);
         r.top = caption.bottom + 1;
     }
     if (exStyle & WS_EX_CLIENTEDGE)

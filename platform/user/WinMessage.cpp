@@ -232,7 +232,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
         return true;
     // Windows that wait for painting come after the posted messages.
     if (InRange(WM_PAINT, filterMin, filterMax) && hwnd != reinterpret_cast<HWND>(-1))
-        if (HWND paint = TakePaintWindow(hwnd))
+        if (HWND paint = TakePaintWindow(hwnd, remove))
         {
             *msg = MSG{paint, WM_PAINT, 0, 0, MessageTime(), POINT{}};
             return TRUE;
@@ -274,6 +274,8 @@ LRESULT DispatchMessageA(const MSG* msg)
     LRESULT result = CallProc(window, msg->message, msg->wParam, msg->lParam);
     // A window that answers WM_PAINT without painting is taken as painted,
     // so that the queue does not answer WM_PAINT for it forever.
+    if (msg->message == WM_PAINT)
+        window->paintTaken = false;
     if (msg->message == WM_PAINT && window->paints == paints)
     {
         window->update.clear();

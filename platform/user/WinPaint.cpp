@@ -99,6 +99,7 @@ void Invalidate(const WindowPtr& window, const RECT* rect, bool erase, bool chil
     if (!IsRectEmpty(&part))
     {
         Add(window->update, part);
+        window->paintTaken = false;
         if (erase)
             window->erase = true;
     }
@@ -185,7 +186,7 @@ WindowPtr FindPending(const WindowPtr& window)
 {
     if (!Visible(window))
         return nullptr;
-    if (!window->update.empty() || window->frameDirty)
+    if ((!window->update.empty() && !window->paintTaken) || window->frameDirty)
         return window;
     for (HWND child : window->children)
         if (WindowPtr c = FindAnyThread(child))
@@ -236,7 +237,7 @@ HWND NextWindowToPaint()
     return nullptr;
 }
 
-HWND TakePaintWindow(HWND filter)
+HWND TakePaintWindow(HWND filter, bool remove)
 {
     for (int guard = 0; guard < 100000; ++guard)
     {
@@ -249,9 +250,16 @@ HWND TakePaintWindow(HWND filter)
             window->frameDirty = false;
             continue;
         }
-        if (!filter || filter == window->hwnd)
-            return window->hwnd;
-        return nullptr;
+        if (window->paintTaken)
+        {
+            DrawFrameIfDirty(window);
+            continue;
+        }
+        if (filter && filter != window->hwnd)
+            return nullptr;
+        if (remove)
+            window->paintTaken = true;
+        return window->hwnd;
     }
     return nullptr;
 }

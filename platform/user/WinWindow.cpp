@@ -3,6 +3,7 @@
 #include "GdiObjects.h"
 #include "Utf8.h"
 #include "WinPaint.h"
+#include "WindowDC.h"
 #include "WindowSystem.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ void EnsureBuiltIns()
         table.builtInsRegistered = true;
     }
     RegisterBuiltInClasses();
+    InstallWindowContexts();
 }
 
 WindowPtr Unchecked(HWND hwnd)

@@ -1,5 +1,6 @@
 #include "WindowDC.h"
 
+#include "DisplayBackend.h"
 #include "GdiObjects.h"
 #include "WinPaint.h"
 

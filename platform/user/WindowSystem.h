@@ -108,6 +108,9 @@ struct CWindow
     bool frameDirty = false;
     bool painting = false;
     unsigned paints = 0; // BeginPaint calls
+    // A WM_PAINT for the region was taken from the queue and not dispatched:
+    // the queue answers no other until the region grows.
+    bool paintTaken = false;
     // A top-level window's surface, as large as its window rectangle.
     std::vector<uint32_t> pixels;
     int surfaceWidth = 0;
@@ -189,7 +192,7 @@ LRESULT DefaultErase(const WindowPtr& window, HDC dc);
 HWND NextWindowToPaint();
 // The window the queue answers WM_PAINT for, drawing the frames that wait
 // on the way; null when none (or none that the filter takes).
-HWND TakePaintWindow(HWND filter);
+HWND TakePaintWindow(HWND filter, bool remove);
 // The context of a window's client area; the surface's changed parts.
 HDC GetClientDC(HWND hwnd);
 HDC GetWholeWindowDC(HWND hwnd);
