@@ -31,6 +31,9 @@ struct CCursorObject
 struct CInputState
 {
     std::mutex mutex;
+    // The keys as the input left them (asynchronous) and as the messages
+    // taken so far left them (GetKeyState).
+    std::atomic<BYTE> asyncKeys[256] = {};
     std::atomic<BYTE> keys[256] = {};
     POINT cursorPos{960, 540};
     HCURSOR current = nullptr;
@@ -370,7 +373,9 @@ SHORT GetKeyState(int virtualKey)
 
 SHORT GetAsyncKeyState(int virtualKey)
 {
-    return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    return static_cast<SHORT>((Input().asyncKeys[virtualKey].load() & 0x80) ? 0x8000 : 0);
 }
 
 BOOL GetCursorPos(LPPOINT point)
@@ -388,10 +393,14 @@ BOOL SetCursorPos(int x, int y)
     x = std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1);
     y = std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1);
     WPARAM flags = 0;
-    if (GetKeyState(VK_LBUTTON) < 0)
+    if (GetAsyncKeyState(VK_LBUTTON) < 0)
         flags |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) < 0)
+    if (GetAsyncKeyState(VK_RBUTTON) < 0)
         flags |= MK_RBUTTON;
+    if (GetAsyncKeyState(VK_SHIFT) < 0)
+        flags |= MK_SHIFT;
+    if (GetAsyncKeyState(VK_CONTROL) < 0)
+        flags |= MK_CONTROL;
     platform::InjectPointerMove(POINT{x, y}, flags);
     return TRUE;
 }
@@ -546,18 +555,59 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg)
     return 1;
 }
 
+namespace
+{
+void SetKey(std::atomic<BYTE>& key, bool down)
+{
+    BYTE value = key.load();
+    if (down && !(value & 0x80))
+        value ^= 1; // each press toggles
+    value = static_cast<BYTE>(down ? (value | 0x80) : (value & ~0x80));
+    key.store(value);
+}
+} // namespace
+
+namespace platform::ws
+{
+void NoteInputTaken(const MSG& msg)
+{
+    CInputState& state = Input();
+    switch (msg.message)
+    {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (msg.wParam <= 255)
+            SetKey(state.keys[msg.wParam], msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        SetKey(state.keys[VK_LBUTTON], msg.message != WM_LBUTTONUP);
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+        SetKey(state.keys[VK_RBUTTON], msg.message != WM_RBUTTONUP);
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+        SetKey(state.keys[VK_MBUTTON], msg.message != WM_MBUTTONUP);
+        break;
+    }
+}
+} // namespace platform::ws
+
 namespace platform
 {
 void SetKeyDown(UINT virtualKey, bool down)
 {
     if (virtualKey > 255)
         return;
-    std::atomic<BYTE>& key = Input().keys[virtualKey];
-    BYTE value = key.load();
-    if (down && !(value & 0x80))
-        value ^= 1; // each press toggles
-    value = static_cast<BYTE>(down ? (value | 0x80) : (value & ~0x80));
-    key.store(value);
+    SetKey(Input().keys[virtualKey], down);
+    SetKey(Input().asyncKeys[virtualKey], down);
 }
 
 int StandardCursorId(HCURSOR cursor)
@@ -604,7 +654,7 @@ void InjectPointerButton(POINT screen, UINT button, bool down, WPARAM keyFlags)
     default:
         return;
     }
-    SetKeyDown(button, down);
+    SetKey(Input().asyncKeys[button], down);
     {
         CInputState& state = Input();
         std::lock_guard<std::mutex> lock(state.mutex);
@@ -620,9 +670,11 @@ void InjectWheel(POINT screen, int delta, WPARAM keyFlags)
 
 void InjectKey(UINT virtualKey, bool down)
 {
-    bool repeat = virtualKey <= 255 && down && GetKeyState(static_cast<int>(virtualKey)) < 0;
-    SetKeyDown(virtualKey, down);
-    bool alt = GetKeyState(VK_MENU) < 0 && virtualKey != VK_MENU;
+    if (virtualKey > 255)
+        return;
+    bool repeat = down && GetAsyncKeyState(static_cast<int>(virtualKey)) < 0;
+    SetKey(Input().asyncKeys[virtualKey], down);
+    bool alt = GetAsyncKeyState(VK_MENU) < 0 && virtualKey != VK_MENU;
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;
     if (repeat)

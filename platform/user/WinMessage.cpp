@@ -92,7 +92,11 @@ bool TakePosted(CThreadQueue& queue, LPMSG msg, HWND filter, UINT filterMin, UIN
             {
                 *msg = *it;
                 if (remove)
+                {
                     queue.posted.erase(it);
+                    lock.unlock();
+                    NoteInputTaken(*msg);
+                }
                 return true;
             }
             ++it;

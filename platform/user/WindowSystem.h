@@ -178,6 +178,9 @@ WindowPtr TopLevelOf(const WindowPtr& window);
 // window it goes to; false when it goes to none and is dropped. Runs
 // outside the queue's lock: it sends WM_NCHITTEST and WM_SETCURSOR.
 bool ResolvePointer(MSG& msg);
+// The key state (GetKeyState) follows the keyboard and button messages as
+// they are taken from the queue.
+void NoteInputTaken(const MSG& msg);
 // Ends the display backend's wait when the queue is its thread's.
 void WakeDisplay(const CThreadQueue& queue);
 // DefWindowProc's answers to WM_NCHITTEST (screen point), WM_SETCURSOR and
