@@ -69,7 +69,8 @@ void CCheckerPaint::FillSpan(CRowDesc* rows)
     if (d.format == PixelFormat::Rgba8)
         std::memcpy(d.pixels, m_rows8[q].Data() + int64_t(d.x) * 4, size_t(d.count) * 4);
     else if (d.format == m_rowFormat)
-        std::memcpy(d.pixels, m_rows[q].Data() + int64_t(d.x) * m_bytesPerPixel, size_t(d.count) * m_bytesPerPixel);
+        std::memcpy(d.pixels, m_rows[q].Data() + int64_t(d.x) * m_bytesPerPixel,
+                    size_t(d.count) * m_bytesPerPixel);
     else
     {
         // Indexed rows (and any other format) take the RGBA8 pattern

@@ -10,8 +10,8 @@
 namespace
 {
 // Matrix bits of rotation, shear and perspective.
-constexpr uint32_t kNotScaleOnly = kMatrixShearX | kMatrixShearY | kMatrixPerspectiveX | kMatrixPerspectiveY |
-                                   kMatrixWeight;
+constexpr uint32_t kNotScaleOnly =
+    kMatrixShearX | kMatrixShearY | kMatrixPerspectiveX | kMatrixPerspectiveY | kMatrixWeight;
 
 bool RowOpaque(PixelFormat format, const BYTE* row, int width)
 {
@@ -88,8 +88,8 @@ bool CImagePaint::Initialise(CBandedImage* image, bool copy, const CMatrix3* mat
 
     const uint32_t kind = CMatrix3::Classify(&m_matrix);
     const double sx = m_matrix.m[0], sy = m_matrix.m[4];
-    if (!PixelFormat::Is16Bit(format) && kind != 0 && !HasAnyBits(kind, kNotScaleOnly) && sx > 0.0 && sx <= 1.0 &&
-        sy > 0.0 && sy <= 1.0)
+    if (!PixelFormat::Is16Bit(format) && kind != 0 && !HasAnyBits(kind, kNotScaleOnly) && sx > 0.0 &&
+        sx <= 1.0 && sy > 0.0 && sy <= 1.0)
     {
         // Strongly reduced images are shrunk once here rather than filtered
         // per pixel.
@@ -141,7 +141,8 @@ void CImagePaint::FillSpan(CRowDesc* rows)
     m_sampler->FillSpan(*rows, &m_inverse, m_kind);
 }
 
-CImagePaint* MakeImagePaint(CBandedImage* image, bool copy, const CMatrix3* matrix, const CSamplerOptions* options)
+CImagePaint* MakeImagePaint(CBandedImage* image, bool copy, const CMatrix3* matrix,
+                            const CSamplerOptions* options)
 {
     CImagePaint* paint = new (std::nothrow) CImagePaint;
     if (paint != nullptr && !paint->Initialise(image, copy, matrix, options))

@@ -57,7 +57,8 @@ class CImagePaint : public CPaint
 
 // A new image paint initialised with these arguments, or null when it
 // cannot be made or initialised.
-CImagePaint* MakeImagePaint(CBandedImage* image, bool copy, const CMatrix3* matrix, const CSamplerOptions* options);
+CImagePaint* MakeImagePaint(CBandedImage* image, bool copy, const CMatrix3* matrix,
+                            const CSamplerOptions* options);
 
 // True when every pixel of the image has full alpha: formats without alpha
 // always; gray8 with alpha, index with alpha, RGBA8, gray16 with alpha and

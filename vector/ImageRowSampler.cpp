@@ -22,8 +22,9 @@ bool ExpandPackedImage(CBandedImage& packed, CBandedImage* indices)
 {
     const int width = packed.GetWidth(), height = packed.GetHeight();
     const bool oneBit = packed.GetFormat() == PixelFormat::Index1;
-    if (indices->Create(width, height, PixelFormat::Index8, nullptr, packed.GetStoragePalette(),
-                        packed.GetStoragePaletteCount())
+    if (indices
+            ->Create(width, height, PixelFormat::Index8, nullptr, packed.GetStoragePalette(),
+                     packed.GetStoragePaletteCount())
             .Failed())
         return false;
     for (int y = 0; y < height; ++y)
@@ -159,8 +160,9 @@ void CImageRowSampler::Init(CBandedImage* image, int32_t interpolation, EdgeExte
     {
         if (const RGBQUAD* palette = m_source->GetPalette())
         {
-            const WORD index = FindNearestPaletteIndex(PackedRed(fillColor), PackedGreen(fillColor),
-                                                       PackedBlue(fillColor), palette, m_source->GetPaletteCount(), 4);
+            const WORD index =
+                FindNearestPaletteIndex(PackedRed(fillColor), PackedGreen(fillColor), PackedBlue(fillColor),
+                                        palette, m_source->GetPaletteCount(), 4);
             m_fillPixel[0] = BYTE(index);
             if (m_bytesPerPixel > 1)
                 m_fillPixel[1] = PackedAlpha(fillColor);
@@ -217,7 +219,8 @@ int32_t CImageRowSampler::SampleWorking(BYTE* pixels, int32_t x, int32_t y, int3
         block.height = 1;
         block.data = pixels;
         block.stride = count * bpp;
-        block.CopyFromTileSource(RECT{0, 0, count, 1}, m_source, int(std::clamp<int64_t>(sx, INT_MIN, INT_MAX)),
+        block.CopyFromTileSource(RECT{0, 0, count, 1}, m_source,
+                                 int(std::clamp<int64_t>(sx, INT_MIN, INT_MAX)),
                                  int(std::clamp<int64_t>(sy, INT_MIN, INT_MAX)), m_edgeMode, m_fillPixel);
     }
     else

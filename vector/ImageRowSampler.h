@@ -66,7 +66,8 @@ class CImageRowSampler
     // kind is its CMatrix3::Classify bits, 0 for the identity or
     // kMatrixKindUnknown. 0; 102 (nothing written) when a buffer cannot be
     // allocated; 101 for null pixels; 110 for a sampler that was not made.
-    int32_t SampleRow(BYTE* pixels, int32_t x, int32_t y, int32_t count, const CMatrix3* matrix, uint32_t kind);
+    int32_t SampleRow(BYTE* pixels, int32_t x, int32_t y, int32_t count, const CMatrix3* matrix,
+                      uint32_t kind);
     // Writes the pixels of the descriptor's destination half (format, count,
     // pixels, palette, position x, y) in its format; a pair of formats
     // without a conversion leaves the row as it is. Codes as SampleRow.

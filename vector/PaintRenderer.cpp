@@ -41,8 +41,8 @@ void CPaintRenderer::SetOpacity(BYTE opacity)
 
 bool CPaintRenderer::IsOpaque() const
 {
-    return m_direct != 0 && m_effectiveOpacity == 255 && m_context.maskImage == nullptr && m_ownMask == nullptr &&
-           m_paint->IsOpaque();
+    return m_direct != 0 && m_effectiveOpacity == 255 && m_context.maskImage == nullptr &&
+           m_ownMask == nullptr && m_paint->IsOpaque();
 }
 
 int32_t CPaintRenderer::SetMaskImage(CBandedImage* image, bool copy, const CMatrix3* matrix,

@@ -5,10 +5,7 @@
 #include "RenderContext.h"
 #include "RowFunctions.h"
 
-CSolidPaint::CSolidPaint(uint32_t color)
-    : m_color(color), m_fillDef(color, -1), m_blendDef(color)
-{
-}
+CSolidPaint::CSolidPaint(uint32_t color) : m_color(color), m_fillDef(color, -1), m_blendDef(color) {}
 
 bool CSolidPaint::Bind(const CRenderContext& context)
 {
@@ -18,8 +15,9 @@ bool CSolidPaint::Bind(const CRenderContext& context)
     bool opaque = PackedAlpha(m_color) == 255;
     if (PixelFormat::IsIndexed(target->GetViewFormat()))
     {
-        m_fillDef.SetPaletteIndex(LookupPaletteIndex(PackedRed(m_color), PackedGreen(m_color), PackedBlue(m_color),
-                                                     target->GetPalette(), target->GetPaletteCount()));
+        m_fillDef.SetPaletteIndex(LookupPaletteIndex(PackedRed(m_color), PackedGreen(m_color),
+                                                     PackedBlue(m_color), target->GetPalette(),
+                                                     target->GetPaletteCount()));
         opaque = true;
     }
     m_rows = CRowDesc{};

@@ -74,10 +74,10 @@ TEST(ApplyEdgeMode, MovesCoordinatesIntoTheSource)
     // A source 10 pixels wide and high; each case is a row of one pair, which
     // is always moved.
     const Case cases[] = {
-        {EDGE_MIRROR, -256, 256},  {EDGE_MIRROR, 2815, 2303}, {EDGE_MIRROR, 5118, 0},
-        {EDGE_WRAP, -256, 2304},   {EDGE_WRAP, 2560, 0},      {EDGE_WRAP, -2561, 2559},
-        {EDGE_REPLICATE, -5, 0},   {EDGE_REPLICATE, 3000, 2559},
-        {EDGE_FILL, -5, -5},       {EDGE_FILL, 3000, 3000},
+        {EDGE_MIRROR, -256, 256}, {EDGE_MIRROR, 2815, 2303},    {EDGE_MIRROR, 5118, 0},
+        {EDGE_WRAP, -256, 2304},  {EDGE_WRAP, 2560, 0},         {EDGE_WRAP, -2561, 2559},
+        {EDGE_REPLICATE, -5, 0},  {EDGE_REPLICATE, 3000, 2559}, {EDGE_FILL, -5, -5},
+        {EDGE_FILL, 3000, 3000},
     };
     for (const Case& c : cases)
     {
@@ -167,8 +167,8 @@ TEST_F(RowSamplerTest, FillColourOnAnIndexedSourceIsTheNearestEntry)
     FillBytes(&image, [](int x, int, int) { return BYTE(x % 3); });
 
     const RGBQUAD& e = palette[4];
-    const CSamplerOptions options{1, EDGE_FILL, PackColor(BYTE(e.rgbRed + 3), e.rgbGreen, BYTE(e.rgbBlue - 2), 77),
-                                  0};
+    const CSamplerOptions options{1, EDGE_FILL,
+                                  PackColor(BYTE(e.rgbRed + 3), e.rgbGreen, BYTE(e.rgbBlue - 2), 77), 0};
     CImageRowSampler sampler(&image, &options);
     ASSERT_TRUE(sampler.IsValid());
     EXPECT_EQ(sampler.GetFillPixel()[0], 4);

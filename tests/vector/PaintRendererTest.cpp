@@ -340,7 +340,8 @@ TEST_F(PaintRendererTest, PackedTargetsTakeSpansAtAnyColumn)
         const std::vector<int> row = bits(y);
         for (int x = 0; x < 20; ++x)
         {
-            const bool set = (y == 0 && x >= 3 && x < 9) || (y == 1 && x >= 11 && x < 16) || (y == 2 && x >= 5 && x < 8);
+            const bool set =
+                (y == 0 && x >= 3 && x < 9) || (y == 1 && x >= 11 && x < 16) || (y == 2 && x >= 5 && x < 8);
             EXPECT_EQ(row[size_t(x)], set ? 1 : 0) << x << ", " << y;
         }
     }
