@@ -250,23 +250,31 @@ void CPaintRenderer::CompositeBuffer(int32_t start, int32_t y, int32_t n)
     ReleaseTarget(y);
 }
 
-void CPaintRenderer::Span(int32_t x, int32_t y, BYTE coverage, int32_t length)
+int CPaintRenderer::SpanCoverage(BYTE coverage) const
 {
-    int32_t start = 0, n = 0;
-    if (!CutToClip(x, y, length, &start, &n))
-        return;
     int c = coverage;
     if (m_effectiveOpacity != 255)
         c = Div255(m_effectiveOpacity * c);
     // Indexed targets get no partial coverage; what has none is not drawn.
     if (m_rows.dest.paletteCount != 0 && m_rows.dest.format != PixelFormat::GrayAlpha8)
-    {
-        if (c == 0)
-            return;
-        c = 255;
-    }
+        return c == 0 ? -1 : 255;
+    return c;
+}
 
-    if (m_direct && c == 255 && m_context.maskImage == nullptr && m_ownMask == nullptr)
+bool CPaintRenderer::IsDirectAt(int coverage) const
+{
+    return m_direct && coverage == 255 && m_context.maskImage == nullptr && m_ownMask == nullptr;
+}
+
+void CPaintRenderer::Span(int32_t x, int32_t y, BYTE coverage, int32_t length)
+{
+    int32_t start = 0, n = 0;
+    if (!CutToClip(x, y, length, &start, &n))
+        return;
+    const int c = SpanCoverage(coverage);
+    if (c < 0)
+        return;
+    if (IsDirectAt(c))
     {
         if (!LockTarget(start, y, n))
             return;
@@ -322,16 +330,10 @@ void CPaintRenderer::FillRows(int32_t x, int32_t y, int32_t width, int32_t heigh
         return;
     const RECT rect{LONG(left), LONG(top), LONG(right), LONG(bottom)};
 
-    int c = coverage;
-    if (m_effectiveOpacity != 255)
-        c = Div255(m_effectiveOpacity * c);
-    if (m_rows.dest.paletteCount != 0 && m_rows.dest.format != PixelFormat::GrayAlpha8)
-    {
-        if (c == 0)
-            return;
-        c = 255;
-    }
-    if (m_direct && c == 255 && m_context.maskImage == nullptr && m_ownMask == nullptr)
+    const int c = SpanCoverage(coverage);
+    if (c < 0)
+        return;
+    if (IsDirectAt(c))
     {
         m_paint->FillRect(m_context.target, &rect, rect.left, rect.top);
         return;
@@ -341,36 +343,34 @@ void CPaintRenderer::FillRows(int32_t x, int32_t y, int32_t width, int32_t heigh
         Span(rect.left, row, coverage, rect.right - rect.left);
 }
 
-CPaintRenderer* MakeSolidRenderer(uint32_t color)
+namespace
 {
-    CPaint* paint = new (std::nothrow) CSolidPaint(color);
+// A renderer owning the paint; the paint goes when the renderer cannot be
+// made.
+CPaintRenderer* WrapPaint(int32_t kind, CPaint* paint)
+{
     if (paint == nullptr)
         return nullptr;
-    CPaintRenderer* renderer = new (std::nothrow) CPaintRenderer(RENDERER_SOLID, paint);
+    CPaintRenderer* renderer = new (std::nothrow) CPaintRenderer(kind, paint);
     if (renderer == nullptr)
         delete paint;
     return renderer;
+}
+} // namespace
+
+CPaintRenderer* MakeSolidRenderer(uint32_t color)
+{
+    return WrapPaint(RENDERER_SOLID, new (std::nothrow) CSolidPaint(color));
 }
 
 CPaintRenderer* MakeImagePaintRenderer(CBandedImage* image, bool copy, const CMatrix3* matrix,
                                        const CSamplerOptions* options)
 {
-    CPaint* paint = MakeImagePaint(image, copy, matrix, options);
-    if (paint == nullptr)
-        return nullptr;
-    CPaintRenderer* renderer = new (std::nothrow) CPaintRenderer(RENDERER_IMAGE_PATTERN, paint);
-    if (renderer == nullptr)
-        delete paint;
-    return renderer;
+    return WrapPaint(RENDERER_IMAGE_PATTERN, MakeImagePaint(image, copy, matrix, options));
 }
 
 CPaintRenderer* MakeCheckerRenderer(int32_t cellSize, uint32_t firstColor, uint32_t secondColor)
 {
-    CPaint* paint = new (std::nothrow) CCheckerPaint(cellSize < 1 ? 1 : cellSize, firstColor, secondColor);
-    if (paint == nullptr)
-        return nullptr;
-    CPaintRenderer* renderer = new (std::nothrow) CPaintRenderer(RENDERER_CHECKER, paint);
-    if (renderer == nullptr)
-        delete paint;
-    return renderer;
+    return WrapPaint(RENDERER_CHECKER,
+                     new (std::nothrow) CCheckerPaint(cellSize < 1 ? 1 : cellSize, firstColor, secondColor));
 }

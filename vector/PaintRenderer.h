@@ -76,6 +76,11 @@ class CPaintRenderer : public CRefObject, public VSpanSink
     const CRenderContext& GetContext() const { return m_context; }
 
   private:
+    // A span's coverage weighed by the effective opacity; on indexed targets
+    // 255, or -1 (nothing to draw) for none.
+    int SpanCoverage(BYTE coverage) const;
+    // True when a span of the coverage may be written straight by the paint.
+    bool IsDirectAt(int coverage) const;
     // Cuts a run to the clip: false when nothing is left.
     bool CutToClip(int32_t x, int32_t y, int32_t length, int32_t* start, int32_t* count) const;
     // Fills the row buffer from the paint for n pixels from (start, y) and

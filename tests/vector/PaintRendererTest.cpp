@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+using painttest::ContextFor;
 using painttest::FillBytes;
 using painttest::MakeImage;
 using painttest::PixelAt;
@@ -33,16 +34,6 @@ class PaintRendererTest : public testing::Test
     {
         FailNextBufferAllocations(0);
         ExitImagingLibrary();
-    }
-
-    static CRenderContext ContextFor(CBandedImage* target)
-    {
-        CRenderContext c;
-        c.target = target;
-        c.pixelRect = RECT{0, 0, target->GetWidth(), target->GetHeight()};
-        c.pixelClip = c.pixelRect;
-        c.deviceRect = c.pixelRect;
-        return c;
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+using painttest::ContextFor;
 using painttest::FillBytes;
 using painttest::MakeImage;
 using painttest::PixelAt;
@@ -22,17 +23,6 @@ class PaintTest : public testing::Test
   protected:
     void SetUp() override { ASSERT_EQ(InitImagingLibrary(), 0); }
     void TearDown() override { ExitImagingLibrary(); }
-
-    // A context over the whole target.
-    static CRenderContext ContextFor(CBandedImage* target)
-    {
-        CRenderContext c;
-        c.target = target;
-        c.pixelRect = RECT{0, 0, target->GetWidth(), target->GetHeight()};
-        c.pixelClip = c.pixelRect;
-        c.deviceRect = c.pixelRect;
-        return c;
-    }
 };
 
 // A descriptor of the paint's own row: no pixels, format 0.

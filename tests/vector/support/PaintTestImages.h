@@ -4,6 +4,7 @@
 
 #include "BandedImage.h"
 #include "PixelFormat.h"
+#include "RenderContext.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,18 @@ inline std::vector<BYTE> RowBytes(CBandedImage* image, int y)
     return std::vector<BYTE>(lock.Row(), lock.Row() + bytes);
 }
 
-// A gray ramp of 256 entries and a small colour palette.
+// A render context over the whole target.
+inline CRenderContext ContextFor(CBandedImage* target)
+{
+    CRenderContext c;
+    c.target = target;
+    c.pixelRect = RECT{0, 0, target->GetWidth(), target->GetHeight()};
+    c.pixelClip = c.pixelRect;
+    c.deviceRect = c.pixelRect;
+    return c;
+}
+
+// A small colour palette of distinct entries.
 inline std::vector<RGBQUAD> ColorPalette(int count)
 {
     std::vector<RGBQUAD> p(static_cast<size_t>(count));
