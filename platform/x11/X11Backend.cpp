@@ -77,6 +77,16 @@ CX11Backend::CX11Backend(std::unique_ptr<CX11Connection> connection) : m_connect
     XkbSetDetectableAutoRepeat(m_connection->display(), True, &supported);
 }
 
+std::unique_ptr<CX11Backend> CX11Backend::Unreachable(const std::string& why)
+{
+    return std::unique_ptr<CX11Backend>(new CX11Backend(why));
+}
+
+CX11Backend::CX11Backend(const std::string& why) : m_lost(true)
+{
+    LeaveByFailureAtExit(why);
+}
+
 CX11Backend::~CX11Backend()
 {
     m_windows.clear();

@@ -38,6 +38,9 @@ class CX11Backend final : public IDisplayBackend
     // Connects to a display (":1"; "" for $DISPLAY). Null, with the reason
     // in error, when no server answers there.
     static std::unique_ptr<CX11Backend> Open(const std::string& displayName, std::string& error);
+    // A backend for a display that never answered (why: the connection's
+    // error): lost from the start.
+    static std::unique_ptr<CX11Backend> Unreachable(const std::string& why);
     ~CX11Backend() override;
 
     CX11Connection& Connection() { return *m_connection; }
@@ -57,6 +60,7 @@ class CX11Backend final : public IDisplayBackend
 
   private:
     explicit CX11Backend(std::unique_ptr<CX11Connection> connection);
+    explicit CX11Backend(const std::string& why);
     // Handles every event the connection holds or can read without waiting.
     void Pump();
     void Handle(XEvent& event);

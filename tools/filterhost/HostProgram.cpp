@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 
 #include "CommandLine.h"
+#include "DialogDisplay.h"
 #include "FilterHost.h"
 #include "HostCodes.h"
 #include "HostDocument.h"
@@ -96,6 +97,8 @@ void PrintRecorded(const CDescriptor& recorded, const CTerminology& terminology,
 
 int RunHost(const CHostOptions& options)
 {
+    if (std::string why; !CheckDialogDisplay(options, why))
+        return Fail(why);
     const std::string plugInPath =
         AbsolutePath(options.plugin.empty() ? DefaultPlugInPath() : options.plugin);
     CPlugInProperties properties;
