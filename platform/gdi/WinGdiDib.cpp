@@ -2,6 +2,7 @@
 // pixel rows (GetDIBits) and drawing such rows into device contexts
 // (SetDIBitsToDevice, StretchDIBits).
 
+#include "GdiDraw.h"
 #include "GdiObjects.h"
 #include "WinGdi.h"
 
@@ -240,36 +241,28 @@ void Log(CDeviceContext& dc, int call, RECT dest, RECT source, const DibLayout& 
                                        WORD(layout.bitCount), rop});
 }
 
-// The part of the destination rectangle that the context may draw into.
-RECT DrawableRect(const CDeviceContext& dc, const CSurface& surface, int64_t x, int64_t y, int64_t w,
-                  int64_t h)
-{
-    const int64_t left = std::max<int64_t>({x, dc.clip.left, 0}),
-                  top = std::max<int64_t>({y, dc.clip.top, 0});
-    const int64_t right = std::min<int64_t>({x + w, dc.clip.right, surface.width});
-    const int64_t bottom = std::min<int64_t>({y + h, dc.clip.bottom, surface.height});
-    if (right <= left || bottom <= top)
-        return RECT{0, 0, 0, 0};
-    return RECT{LONG(left), LONG(top), LONG(right), LONG(bottom)};
-}
-
-// Draws a rectangle of destination pixels, each taking the DIB pixel that
-// `map` names: map(dx, dy, &column, &scanLine) answers false for pixels
-// that have no source. Scan lines are the DIB's storage rows, found in
-// `bits` from scan line `firstScan`.
+// Draws the destination pixels of a device rectangle that lie inside the
+// clip, each taking the DIB pixel that `map` names: map(dx, dy, &column,
+// &scanLine), given offsets from the rectangle's top-left corner, answers
+// false for pixels that have no source. Scan lines are the DIB's storage
+// rows, found in `bits` from scan line `firstScan`.
 template <typename Map>
-void DrawDib(const CSurface& surface, const RECT& area, const DibLayout& layout, const BYTE* bits,
-             int64_t firstScan, DWORD rop, Map map)
+void DrawDib(const CDeviceContext& dc, const CSurface& surface, const RECT& dest, const DibLayout& layout,
+             const BYTE* bits, int64_t firstScan, DWORD rop, Map map)
 {
-    for (LONG dy = area.top; dy < area.bottom; ++dy)
-        for (LONG dx = area.left; dx < area.right; ++dx)
-        {
-            int64_t column, scan;
-            if (!map(dx, dy, &column, &scan))
-                continue;
-            const BYTE* row = bits + (scan - firstScan) * layout.rowBytes;
-            Combine(rop, surface.Pixel(dx, dy), ReadDibPixel(layout, row, int(column)));
-        }
+    for (const RECT& area : ClipParts(dc, dest))
+    {
+        for (LONG dy = area.top; dy < area.bottom; ++dy)
+            for (LONG dx = area.left; dx < area.right; ++dx)
+            {
+                int64_t column, scan;
+                if (!map(int64_t(dx) - dest.left, int64_t(dy) - dest.top, &column, &scan))
+                    continue;
+                const BYTE* row = bits + (scan - firstScan) * layout.rowBytes;
+                Combine(rop, DevicePixel(dc, surface, dx, dy), ReadDibPixel(layout, row, int(column)));
+            }
+        dc.Touch(area);
+    }
 }
 
 // The scan line of row v (0 at the source rectangle's top) of a source
@@ -365,12 +358,13 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
     Log(*context, 1, RECT{xDest, yDest, LONG(xDest + int64_t(width)), LONG(yDest + int64_t(height))},
         RECT{xSrc, ySrc, LONG(xSrc + int64_t(width)), LONG(ySrc + int64_t(height))}, layout, SRCCOPY);
     const int64_t scanEnd = std::min<int64_t>(int64_t(startScan) + lines, layout.height);
-    const RECT area = DrawableRect(*context, surface, xDest, yDest, width, height);
-    DrawDib(surface, area, layout, static_cast<const BYTE*>(bits), startScan, SRCCOPY,
-            [&](LONG dx, LONG dy, int64_t* column, int64_t* scan)
+    const POINT d = context->ToDevice(xDest, yDest);
+    const RECT dest = ClampRect(d.x, d.y, int64_t(d.x) + width, int64_t(d.y) + height);
+    DrawDib(*context, surface, dest, layout, static_cast<const BYTE*>(bits), startScan, SRCCOPY,
+            [&](int64_t u, int64_t v, int64_t* column, int64_t* scan)
             {
-                *column = xSrc + int64_t(dx - xDest);
-                *scan = ScanOfRow(layout, ySrc, height, dy - yDest);
+                *column = xSrc + u;
+                *scan = ScanOfRow(layout, ySrc, height, v);
                 return *column >= 0 && *column < layout.width && *scan >= int64_t(startScan) &&
                        *scan < scanEnd;
             });
@@ -390,13 +384,14 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
         return 0;
     Log(*context, 2, RECT{xDest, yDest, LONG(xDest + int64_t(destWidth)), LONG(yDest + int64_t(destHeight))},
         RECT{xSrc, ySrc, LONG(xSrc + int64_t(srcWidth)), LONG(ySrc + int64_t(srcHeight))}, layout, rop);
-    const RECT area = DrawableRect(*context, surface, xDest, yDest, destWidth, destHeight);
-    DrawDib(surface, area, layout, static_cast<const BYTE*>(bits), 0, rop,
-            [&](LONG dx, LONG dy, int64_t* column, int64_t* scan)
+    const POINT d = context->ToDevice(xDest, yDest);
+    const RECT dest = ClampRect(d.x, d.y, int64_t(d.x) + destWidth, int64_t(d.y) + destHeight);
+    DrawDib(*context, surface, dest, layout, static_cast<const BYTE*>(bits), 0, rop,
+            [&](int64_t du, int64_t dv, int64_t* column, int64_t* scan)
             {
                 // The source pixel under the destination pixel's centre.
-                const int64_t u = (2 * int64_t(dx - xDest) + 1) * srcWidth / (2 * int64_t(destWidth));
-                const int64_t v = (2 * int64_t(dy - yDest) + 1) * srcHeight / (2 * int64_t(destHeight));
+                const int64_t u = (2 * du + 1) * srcWidth / (2 * int64_t(destWidth));
+                const int64_t v = (2 * dv + 1) * srcHeight / (2 * int64_t(destHeight));
                 *column = xSrc + u;
                 *scan = ScanOfRow(layout, ySrc, srcHeight, v);
                 return *column >= 0 && *column < layout.width && *scan >= 0 && *scan < layout.height;

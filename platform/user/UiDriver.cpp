@@ -1,6 +1,8 @@
 #include "UiDriver.h"
 
+#include "DisplayBackend.h"
 #include "Utf8.h"
+#include "WinInput.h"
 #include "WinMessage.h"
 #include "WinMessageBox.h"
 #include "WinWindow.h"
@@ -11,7 +13,9 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace platform
 {
@@ -67,10 +71,40 @@ POINT CentreOf(HWND hwnd)
     return POINT{client.right / 2, client.bottom / 2};
 }
 
+// The MK_ flags of the modifiers held now.
+WPARAM HeldModifiers()
+{
+    WPARAM flags = 0;
+    if (GetAsyncKeyState(VK_SHIFT) < 0)
+        flags |= MK_SHIFT;
+    if (GetAsyncKeyState(VK_CONTROL) < 0)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+WPARAM HeldButtons()
+{
+    WPARAM flags = HeldModifiers();
+    if (GetAsyncKeyState(VK_LBUTTON) < 0)
+        flags |= MK_LBUTTON;
+    if (GetAsyncKeyState(VK_RBUTTON) < 0)
+        flags |= MK_RBUTTON;
+    if (GetAsyncKeyState(VK_MBUTTON) < 0)
+        flags |= MK_MBUTTON;
+    return flags;
+}
+
+// A press and release of the left button at a point of a window's client
+// area, as the mouse delivers them: moved there, pressed, released, each at
+// the screen point (so the capture and the windows above decide who gets
+// them).
 void PostPressRelease(HWND hwnd, POINT pt)
 {
-    PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    POINT screen = pt;
+    ClientToScreen(hwnd, &screen);
+    InjectPointerMove(screen, HeldButtons());
+    InjectPointerButton(screen, VK_LBUTTON, true, HeldButtons());
+    InjectPointerButton(screen, VK_LBUTTON, false, HeldButtons());
 }
 
 // "[caption]", then each non-empty text of the static and edit controls
@@ -140,6 +174,13 @@ void RunModalLoop(IModalLoop& loop)
     CUiDriver::Script script;
     if (!driver || !driver->TakeScript(&script))
     {
+        if (CurrentDisplayBackend())
+        {
+            // On a display the user ends the loop.
+            while (loop.RunUntilIdle())
+                WaitMessage();
+            return;
+        }
         RunHeadless(loop);
         return;
     }
@@ -253,13 +294,86 @@ bool CModalSession::PostText(const std::string& text)
     return true;
 }
 
-bool CModalSession::PostKey(UINT virtualKey)
+bool CModalSession::PostKey(UINT virtualKey, UINT modifiers)
 {
     if (!ws::IsReachable(Dialog()))
         return false;
-    PostKeyboardInput(WM_KEYDOWN, virtualKey, 1);
-    PostKeyboardInput(WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    const UINT keys[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+    const UINT flags[] = {MK_CONTROL, MK_SHIFT, kAltKey};
+    for (int i = 0; i < 3; ++i)
+        if (modifiers & flags[i])
+            InjectKey(keys[i], true);
+    InjectKey(virtualKey, true);
+    InjectKey(virtualKey, false);
+    for (int i = 2; i >= 0; --i)
+        if (modifiers & flags[i])
+            InjectKey(keys[i], false);
     return true;
+}
+
+void CModalSession::PostPointerMove(POINT screen)
+{
+    InjectPointerMove(screen, HeldButtons());
+}
+
+void CModalSession::PostButton(POINT screen, bool down, UINT button)
+{
+    InjectPointerButton(screen, button, down, HeldButtons());
+}
+
+void CModalSession::PostWheel(int delta)
+{
+    POINT at;
+    GetCursorPos(&at);
+    InjectWheel(at, delta, HeldButtons());
+}
+
+bool CModalSession::PostDoubleClick(int id)
+{
+    HWND item = Item(id);
+    if (!item || !ws::IsReachable(item))
+        return false;
+    PostPressRelease(item, CentreOf(item));
+    PostPressRelease(item, CentreOf(item));
+    return true;
+}
+
+POINT CModalSession::ScreenPoint(HWND window, POINT client) const
+{
+    ClientToScreen(window, &client);
+    return client;
+}
+
+POINT CModalSession::CentreOnScreen(int id) const
+{
+    HWND item = Item(id);
+    return item ? ScreenPoint(item, CentreOf(item)) : POINT{-1, -1};
+}
+
+bool CModalSession::WaitForPosted(DWORD timeoutMs)
+{
+    // Waits on the real clock, in slices, for something to arrive, and
+    // handles it.
+    // The steady clock, not the counter: a test's counter may stand still.
+    auto start = std::chrono::steady_clock::now();
+    auto elapsedMs = [&]
+    {
+        return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
+    };
+    MSG msg;
+    for (;;)
+    {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        {
+            RunUntilIdle();
+            return true;
+        }
+        if (!IsRunning() || elapsedMs() >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool CModalSession::PostClose()

@@ -10,7 +10,9 @@
 // controls to standard error, runs until its first idle, then presses the
 // default button (the DM_GETDEFID button, IDOK when none; once it is enabled)
 // and runs, waiting for messages, until the dialog ends: the answer a user
-// pressing the default button gives.
+// pressing the default button gives. With a display backend installed
+// (DisplayBackend.h) and no script queued, the loop runs until the user
+// ends it on the display.
 //
 // A script that returns while its dialog still runs has abandoned it: the
 // driver closes it as the close box does (WM_CLOSE), and when that does not
@@ -86,8 +88,27 @@ class CModalSession
     // typing after it may be posted together).
     // One WM_CHAR per character (its Unicode code point).
     bool PostText(const std::string& text);
-    // A key pressed and released (WM_KEYDOWN, WM_KEYUP).
-    bool PostKey(UINT virtualKey);
+    // A key pressed and released (WM_KEYDOWN, WM_KEYUP), with the modifiers
+    // given (MK_SHIFT, MK_CONTROL, kAltKey) held around it.
+    static constexpr UINT kAltKey = 0x1000;
+    bool PostKey(UINT virtualKey, UINT modifiers = 0);
+
+    // Pointer input at screen points, as the mouse delivers it: it goes to
+    // the window with the capture or to the window under the point
+    // (WindowFromPoint), which gets WM_SETCURSOR first. The buttons and
+    // modifiers held go with it.
+    void PostPointerMove(POINT screen);
+    void PostButton(POINT screen, bool down, UINT button = VK_LBUTTON);
+    // The wheel turned at the cursor; it goes to the focus window.
+    void PostWheel(int delta);
+    // Two clicks at the control's centre, soon after each other.
+    bool PostDoubleClick(int id);
+    // A point of a window's client area on the screen; a control's centre.
+    POINT ScreenPoint(HWND window, POINT client) const;
+    POINT CentreOnScreen(int id) const;
+    // Waits (real time, at most timeoutMs) until a message arrives, as one
+    // posted by another thread, then runs until idle; false when none came.
+    bool WaitForPosted(DWORD timeoutMs);
     // The close box (WM_CLOSE to the dialog).
     bool PostClose();
 

@@ -1,5 +1,7 @@
 #include "WinDialog.h"
 
+#include "WinInput.h"
+
 #include "WinMessage.h"
 #include "WinModule.h"
 #include "WinWindow.h"
@@ -258,7 +260,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
         case VK_TAB:
             if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
                 break;
-            if (HWND next = GetNextDlgTabItem(dialog, focus, FALSE))
+            // Shift+Tab goes back through the tab order.
+            if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE))
                 FocusControl(next);
             return TRUE;
         case VK_RETURN:

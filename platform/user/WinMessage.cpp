@@ -1,10 +1,12 @@
 #include "WinMessage.h"
 
+#include "DisplayBackend.h"
 #include "WinTime.h"
 #include "WindowSystem.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 using namespace platform::ws;
 
@@ -43,35 +45,64 @@ bool WindowMatches(HWND messageWindow, HWND filter)
     return messageWindow == filter;
 }
 
+// Takes the first posted message that passes the filters. Pointer input
+// is turned into its window's message when the scan reaches it (before any
+// later message is looked at, so that a press that captures the mouse
+// decides where the drag after it goes); that runs outside the lock.
 bool TakePosted(CThreadQueue& queue, LPMSG msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    for (auto it = queue.posted.begin(); it != queue.posted.end();)
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    for (;;)
     {
-        // Keyboard input goes where the focus is when the queue reaches it.
-        if (it->hwnd == kFocusWindow)
+        bool rescan = false;
+        for (auto it = queue.posted.begin(); it != queue.posted.end();)
         {
-            HWND target = queue.focus && FindAnyThread(queue.focus) ? queue.focus : queue.active;
-            it->hwnd = target && FindAnyThread(target) ? target : nullptr;
-            if (!it->hwnd)
+            if (it->hwnd == kPointerWindow)
             {
-                it = queue.posted.erase(it);
+                size_t index = static_cast<size_t>(it - queue.posted.begin());
+                MSG raw = *it;
+                queue.posted.erase(it);
+                lock.unlock();
+                bool resolved = ResolvePointer(raw);
+                lock.lock();
+                if (resolved)
+                    queue.posted.insert(queue.posted.begin() + static_cast<std::ptrdiff_t>(
+                                                                   std::min(index, queue.posted.size())),
+                                        raw);
+                rescan = true;
+                break;
+            }
+            // Keyboard input goes where the focus is when the queue reaches it.
+            if (it->hwnd == kFocusWindow)
+            {
+                HWND target = queue.focus && FindAnyThread(queue.focus) ? queue.focus : queue.active;
+                it->hwnd = target && FindAnyThread(target) ? target : nullptr;
+                if (!it->hwnd)
+                {
+                    it = queue.posted.erase(it);
+                    continue;
+                }
+            }
+            if (it->hwnd && !FindAnyThread(it->hwnd))
+            {
+                it = queue.posted.erase(it); // its window is gone
                 continue;
             }
+            if (WindowMatches(it->hwnd, filter) && InRange(it->message, filterMin, filterMax))
+            {
+                *msg = *it;
+                if (remove)
+                {
+                    queue.posted.erase(it);
+                    lock.unlock();
+                    NoteInputTaken(*msg);
+                }
+                return true;
+            }
+            ++it;
         }
-        if (it->hwnd && !FindAnyThread(it->hwnd))
-        {
-            it = queue.posted.erase(it); // its window is gone
-            continue;
-        }
-        if (WindowMatches(it->hwnd, filter) && InRange(it->message, filterMin, filterMax))
-        {
-            *msg = *it;
-            if (remove)
-                queue.posted.erase(it);
-            return true;
-        }
-        ++it;
+        if (!rescan)
+            break;
     }
     if (queue.quit && InRange(WM_QUIT, filterMin, filterMax))
     {
@@ -137,7 +168,19 @@ void WaitForWork(CThreadQueue& queue, bool newOnly)
             slice = std::min(slice, std::chrono::duration_cast<std::chrono::milliseconds>(remaining) +
                                         std::chrono::milliseconds(1));
         }
-        queue.arrived.wait_for(lock, slice);
+        if (platform::IDisplayBackend* backend = platform::CurrentDisplayBackend())
+        {
+            // The display's wait: input it reads arrives as injected input.
+            DWORD timeout = INFINITE;
+            if (due >= 0)
+                timeout = static_cast<DWORD>((due - now) * 1000 / TicksPerSecond() + 1);
+            lock.unlock();
+            FlushSurfaceChanges();
+            backend->Wait(timeout);
+            lock.lock();
+        }
+        else
+            queue.arrived.wait_for(lock, slice);
         seen = std::min(seen, queue.posted.size());
     }
 }
@@ -166,6 +209,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         queue->posted.push_back(MSG{hwnd, message, wParam, lParam, MessageTime(), POINT{}});
     }
     queue->arrived.notify_all();
+    WakeDisplay(*queue);
     return TRUE;
 }
 
@@ -188,8 +232,16 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
         return FALSE;
     CThreadQueue& queue = *CurrentQueue();
     bool remove = (removeFlags & PM_REMOVE) != 0;
-    return TakePosted(queue, msg, hwnd, filterMin, filterMax, remove) ||
-           TakeTimer(queue, msg, hwnd, filterMin, filterMax, remove);
+    if (TakePosted(queue, msg, hwnd, filterMin, filterMax, remove))
+        return true;
+    // Windows that wait for painting come after the posted messages.
+    if (InRange(WM_PAINT, filterMin, filterMax) && hwnd != reinterpret_cast<HWND>(-1))
+        if (HWND paint = TakePaintWindow(hwnd, remove))
+        {
+            *msg = MSG{paint, WM_PAINT, 0, 0, MessageTime(), POINT{}};
+            return TRUE;
+        }
+    return TakeTimer(queue, msg, hwnd, filterMin, filterMax, remove);
 }
 
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
@@ -220,7 +272,20 @@ LRESULT DispatchMessageA(const MSG* msg)
         return 0;
     }
     WindowPtr window = msg->hwnd ? Find(msg->hwnd) : nullptr;
-    return window ? CallProc(window, msg->message, msg->wParam, msg->lParam) : 0;
+    if (!window)
+        return 0;
+    unsigned paints = window->paints;
+    LRESULT result = CallProc(window, msg->message, msg->wParam, msg->lParam);
+    // A window that answers WM_PAINT without painting is taken as painted,
+    // so that the queue does not answer WM_PAINT for it forever.
+    if (msg->message == WM_PAINT)
+        window->paintTaken = false;
+    if (msg->message == WM_PAINT && window->paints == paints)
+    {
+        window->update.clear();
+        window->erase = false;
+    }
+    return result;
 }
 
 BOOL TranslateMessage(const MSG* msg)

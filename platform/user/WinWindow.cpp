@@ -1,6 +1,9 @@
 #include "WinWindow.h"
 
+#include "GdiObjects.h"
 #include "Utf8.h"
+#include "WinPaint.h"
+#include "WindowDC.h"
 #include "WindowSystem.h"
 
 #include <algorithm>
@@ -18,6 +21,7 @@ struct CWindowTable
     std::mutex mutex;
     std::unordered_map<uintptr_t, WindowPtr> windows;
     uintptr_t next = 0x10000;
+    std::vector<HWND> topLevels; // topmost first
 };
 
 CWindowTable& Windows()
@@ -61,6 +65,7 @@ void EnsureBuiltIns()
         table.builtInsRegistered = true;
     }
     RegisterBuiltInClasses();
+    InstallWindowContexts();
 }
 
 WindowPtr Unchecked(HWND hwnd)
@@ -89,6 +94,42 @@ void RegisterBuiltInClass(const char* name, WNDPROC proc, int cbWndExtra)
     CClassTable& table = Classes();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.classes[Lowered(entry->name)] = entry;
+}
+
+std::vector<HWND> TopLevelOrder()
+{
+    CWindowTable& table = Windows();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.topLevels;
+}
+
+void RaiseTopLevel(HWND hwnd, bool bottom)
+{
+    CWindowTable& table = Windows();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto& order = table.topLevels;
+    auto it = std::find(order.begin(), order.end(), hwnd);
+    if (it == order.end())
+        return;
+    order.erase(it);
+    auto topmost = [&](HWND h)
+    {
+        auto w = table.windows.find(reinterpret_cast<uintptr_t>(h));
+        return w != table.windows.end() && (w->second->exStyle & WS_EX_TOPMOST);
+    };
+    bool self = topmost(hwnd);
+    // Topmost windows stay above the others: a window goes first or last
+    // among those of its own kind.
+    auto at = order.begin();
+    if (bottom)
+    {
+        at = order.end();
+        if (self)
+            at = std::find_if(order.begin(), order.end(), [&](HWND h) { return !topmost(h); });
+    }
+    else if (!self)
+        at = std::find_if(order.begin(), order.end(), [&](HWND h) { return !topmost(h); });
+    order.insert(at, hwnd);
 }
 
 const std::shared_ptr<CThreadQueue>& CurrentQueue()
@@ -172,7 +213,7 @@ bool IsReachable(HWND hwnd)
 
 namespace
 {
-RECT Insets(DWORD style, DWORD exStyle)
+RECT InsetsOf(DWORD style, DWORD exStyle)
 {
     RECT insets{};
     int frame = 0;
@@ -190,9 +231,17 @@ RECT Insets(DWORD style, DWORD exStyle)
     return insets;
 }
 
+} // namespace
+
 RECT Insets(const CWindow& window)
 {
-    return Insets(window.style, window.exStyle);
+    // Scroll bars lie between the frame and the client area.
+    RECT insets = InsetsOf(window.style, window.exStyle);
+    if (window.style & WS_VSCROLL)
+        insets.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (window.style & WS_HSCROLL)
+        insets.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return insets;
 }
 
 // The screen position of the window's client origin.
@@ -219,6 +268,17 @@ SIZE ClientSize(const CWindow& window)
     LONG h = window.rect.bottom - window.rect.top - insets.top - insets.bottom;
     return SIZE{std::max<LONG>(0, w), std::max<LONG>(0, h)};
 }
+
+WindowPtr TopLevelOf(const WindowPtr& window)
+{
+    WindowPtr top = window;
+    while (top && top->parent)
+        top = FindAnyThread(top->parent);
+    return top;
+}
+
+namespace
+{
 
 bool InSubtree(HWND root, HWND hwnd)
 {
@@ -263,6 +323,8 @@ void Unlink(const WindowPtr& window)
         CWindowTable& table = Windows();
         std::lock_guard<std::mutex> lock(table.mutex);
         table.windows.erase(reinterpret_cast<uintptr_t>(window->hwnd));
+        auto& order = table.topLevels;
+        order.erase(std::remove(order.begin(), order.end(), window->hwnd), order.end());
     }
     CThreadQueue& queue = *window->queue;
     auto& timers = queue.timers;
@@ -297,6 +359,9 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass)
     entry->proc = windowClass->lpfnWndProc;
     entry->cbWndExtra = windowClass->cbWndExtra;
     entry->instance = windowClass->hInstance;
+    entry->cursor = windowClass->hCursor;
+    entry->background = windowClass->hbrBackground;
+    entry->icon = windowClass->hIcon;
     CClassTable& table = Classes();
     std::lock_guard<std::mutex> lock(table.mutex);
     std::string key = Lowered(entry->name);
@@ -407,9 +472,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         std::lock_guard<std::mutex> lock(table.mutex);
         window->hwnd = reinterpret_cast<HWND>(table.next++);
         table.windows[reinterpret_cast<uintptr_t>(window->hwnd)] = window;
+        if (!(style & WS_CHILD))
+            table.topLevels.insert(table.topLevels.begin(), window->hwnd);
     }
     if (parentWindow && (style & WS_CHILD))
         parentWindow->children.push_back(window->hwnd);
+    if (!(style & WS_CHILD))
+        RaiseTopLevel(window->hwnd);
 
     if (platform::WindowCreationHook hook = CreationHook())
         hook(window->hwnd);
@@ -434,11 +503,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    OnWindowCreated(window);
     if (window->style & WS_VISIBLE)
         CallProc(window, WM_SHOWWINDOW, TRUE, 0);
     if (!IsWindow(hwnd))
         return nullptr;
     SendSizeAndMove(window, true, true);
+    if (IsWindow(hwnd) && (window->style & WS_VISIBLE))
+        OnWindowShown(window, true);
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
@@ -469,6 +541,7 @@ BOOL DestroyWindow(HWND hwnd)
     for (HWND child : children)
         DestroyWindow(child);
     CallProc(window, WM_NCDESTROY, 0, 0);
+    OnWindowDestroyed(window);
     Unlink(window);
     return TRUE;
 }
@@ -728,7 +801,12 @@ BOOL ShowWindow(HWND hwnd, int command)
         window->style |= WS_VISIBLE;
     else
         window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    if (show && !window->parent)
+        RaiseTopLevel(hwnd);
     CallProc(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    if (!show)
+        DropFocusWithin(window);
+    OnWindowShown(window, show);
     return wasVisible;
 }
 
@@ -852,6 +930,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     bool moved = r.left != window->rect.left || r.top != window->rect.top;
     bool sized = (r.right - r.left) != (window->rect.right - window->rect.left) ||
                  (r.bottom - r.top) != (window->rect.bottom - window->rect.top);
+    RECT oldRect = window->rect;
+    bool wasVisible = (window->style & WS_VISIBLE) != 0;
     window->rect = r;
 
     if (!(flags & SWP_NOZORDER))
@@ -860,6 +940,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             window->exStyle |= WS_EX_TOPMOST;
         else if (insertAfter == HWND_NOTOPMOST)
             window->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+        if (!window->parent)
+            RaiseTopLevel(hwnd, insertAfter == HWND_BOTTOM);
         if (WindowPtr parent = FindAnyThread(window->parent))
         {
             auto& siblings = parent->children;
@@ -879,6 +961,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    bool visible = (window->style & WS_VISIBLE) != 0;
+    if (moved || sized || (flags & SWP_FRAMECHANGED) || !(flags & SWP_NOZORDER))
+        OnWindowMoved(window, oldRect, sized || (flags & SWP_FRAMECHANGED));
+    if (visible != wasVisible)
+        OnWindowShown(window, visible);
     SendSizeAndMove(window, sized, moved);
     return TRUE;
 }
@@ -909,7 +996,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
 {
     if (!rect)
         return FALSE;
-    RECT insets = Insets(style, exStyle);
+    RECT insets = InsetsOf(style, exStyle);
     rect->left -= insets.left;
     rect->top -= insets.top;
     rect->right += insets.right;
@@ -917,26 +1004,61 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
     return TRUE;
 }
 
+namespace
+{
+struct CMetrics
+{
+    std::mutex mutex;
+    std::map<int, int> values{
+        {SM_CXSCREEN, 1920},     {SM_CYSCREEN, 1080},      {SM_CXVSCROLL, 17},      {SM_CYHSCROLL, 17},
+        {SM_CYCAPTION, 23},      {SM_CXBORDER, 1},         {SM_CYBORDER, 1},        {SM_CXDLGFRAME, 3},
+        {SM_CYDLGFRAME, 3},      {SM_CXICON, 32},          {SM_CYICON, 32},         {SM_CXCURSOR, 32},
+        {SM_CYCURSOR, 32},       {SM_CXDOUBLECLK, 4},      {SM_CYDOUBLECLK, 4},     {SM_CXEDGE, 2},
+        {SM_CYEDGE, 2},          {SM_CXSMICON, 16},        {SM_CYSMICON, 16},       {SM_CXHSCROLL, 17},
+        {SM_CYVSCROLL, 17},      {SM_CXHTHUMB, 17},        {SM_CYVTHUMB, 17},       {SM_CXFRAME, 4},
+        {SM_CYFRAME, 4},         {SM_CXMINTRACK, 112},     {SM_CYMINTRACK, 27},     {SM_CMONITORS, 1},
+        {SM_XVIRTUALSCREEN, 0},  {SM_YVIRTUALSCREEN, 0},   {SM_CXVIRTUALSCREEN, 1920},
+        {SM_CYVIRTUALSCREEN, 1080}, {SM_MOUSEPRESENT, 1},  {SM_CMOUSEBUTTONS, 3},   {SM_MOUSEWHEELPRESENT, 1},
+    };
+};
+
+CMetrics& Metrics()
+{
+    // The system metrics of the process, which tests may change.
+    static CMetrics metrics;
+    return metrics;
+}
+} // namespace
+
 int GetSystemMetrics(int index)
 {
-    switch (index)
-    {
-    case SM_CXSCREEN:
-        return 1920;
-    case SM_CYSCREEN:
-        return 1080;
-    case SM_CYCAPTION:
-        return 23;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return 3;
-    default:
-        return 0;
-    }
+    CMetrics& metrics = Metrics();
+    std::lock_guard<std::mutex> lock(metrics.mutex);
+    auto it = metrics.values.find(index);
+    return it == metrics.values.end() ? 0 : it->second;
 }
+
+namespace platform
+{
+int SetSystemMetric(int index, int value)
+{
+    int old;
+    {
+        CMetrics& metrics = Metrics();
+        std::lock_guard<std::mutex> lock(metrics.mutex);
+        old = metrics.values[index];
+        metrics.values[index] = value;
+        // One monitor: the virtual screen is the screen.
+        if (index == SM_CXSCREEN)
+            metrics.values[SM_CXVIRTUALSCREEN] = value;
+        if (index == SM_CYSCREEN)
+            metrics.values[SM_CYVIRTUALSCREEN] = value;
+    }
+    if (index == SM_CXSCREEN || index == SM_CYSCREEN)
+        gdi::SetScreenSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return old;
+}
+} // namespace platform
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -954,7 +1076,25 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETTEXT:
         window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        OnWindowTextChanged(window);
         return TRUE;
+    case WM_NCHITTEST:
+        return DefaultHitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_SETCURSOR:
+        return DefaultSetCursor(window, reinterpret_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)),
+                                HIWORD(lParam));
+    case WM_ERASEBKGND:
+        return DefaultErase(window, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT:
+        DrawFrame(window);
+        return 0;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
     case WM_GETTEXT:
         return CopyText(window->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:

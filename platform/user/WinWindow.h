@@ -98,5 +98,9 @@ namespace platform
 // window objects here). Installs the calling thread's hook and answers the
 // previous one; null removes it.
 typedef void (*WindowCreationHook)(HWND hwnd);
+// Sets a system metric (tests); answers the old value. The screen's size
+// (SM_CXSCREEN, SM_CYSCREEN) carries over to the virtual screen and to the
+// GDI's screen.
+int SetSystemMetric(int index, int value);
 WindowCreationHook SetWindowCreationHook(WindowCreationHook hook);
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "WinUser.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,9 @@ struct CWindowClass
     int cbWndExtra = 0;
     HINSTANCE instance = nullptr;
     bool builtIn = false; // registered by the platform; cannot be removed
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
 };
 
 struct CTimer
@@ -51,6 +55,9 @@ struct CTimer
 // The window of keyboard input that goes to whatever window has the focus
 // when the message is taken (PostKeyboardInput).
 inline HWND const kFocusWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(-2));
+// The window of pointer input, which goes to the capture window or the
+// window under its screen point (MSG::pt) when the queue reaches it.
+inline HWND const kPointerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(-3));
 
 // One thread's message queue. The posted list and the quit request are
 // guarded by the mutex; the rest is touched by the owning thread only.
@@ -91,6 +98,25 @@ struct CWindow
     std::shared_ptr<CThreadQueue> queue;
     std::thread::id thread;
     bool destroying = false;
+    HWND lastFocus = nullptr; // a top-level window's focus when it was deactivated
+
+    // Painting: the part of the client area waiting for WM_PAINT, in client
+    // coordinates (rectangles that do not overlap), whether WM_ERASEBKGND
+    // comes first, and whether the frame must be drawn again.
+    std::vector<RECT> update;
+    bool erase = false;
+    bool frameDirty = false;
+    bool painting = false;
+    unsigned paints = 0; // BeginPaint calls
+    // A WM_PAINT for the region was taken from the queue and not dispatched:
+    // the queue answers no other until the region grows.
+    bool paintTaken = false;
+    // A top-level window's surface, as large as its window rectangle.
+    std::vector<uint32_t> pixels;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    // The parts of the surface painted since the display last learnt of them.
+    std::vector<RECT> changed;
 };
 
 typedef std::shared_ptr<CWindow> WindowPtr;
@@ -133,4 +159,59 @@ int CopyText(const std::string& text, LPSTR buffer, int count);
 // Whether a window and every window above it are enabled and visible: what a
 // user can reach with the mouse or the keyboard.
 bool IsReachable(HWND hwnd);
+
+// The top-level windows of the process, topmost first.
+std::vector<HWND> TopLevelOrder();
+// Puts a top-level window first in the order (or last), topmost windows
+// staying above the others.
+void RaiseTopLevel(HWND hwnd, bool bottom = false);
+
+// The frame widths of a window, its client origin in screen coordinates and
+// its client size.
+RECT Insets(const CWindow& window);
+POINT ClientOrigin(const WindowPtr& window);
+SIZE ClientSize(const CWindow& window);
+// The top-level window above a window (itself for one).
+WindowPtr TopLevelOf(const WindowPtr& window);
+
+// Turns queued pointer input (kPointerWindow) into the message of the
+// window it goes to; false when it goes to none and is dropped. Runs
+// outside the queue's lock: it sends WM_NCHITTEST and WM_SETCURSOR.
+bool ResolvePointer(MSG& msg);
+// The key state (GetKeyState) follows the keyboard and button messages as
+// they are taken from the queue.
+void NoteInputTaken(const MSG& msg);
+// Ends the display backend's wait when the queue is its thread's.
+void WakeDisplay(const CThreadQueue& queue);
+// DefWindowProc's answers to WM_NCHITTEST (screen point), WM_SETCURSOR and
+// WM_ERASEBKGND (the class brush over the clip box).
+LRESULT DefaultHitTest(const WindowPtr& window, POINT screen);
+LRESULT DefaultSetCursor(const WindowPtr& window, HWND over, int hit, UINT mouseMessage);
+LRESULT DefaultErase(const WindowPtr& window, HDC dc);
+
+// Painting (WinPaint.cpp): whether any window of the calling thread waits
+// for WM_PAINT, and that window (the topmost top-level's first, parents
+// before children); the surface bookkeeping of a top-level window.
+HWND NextWindowToPaint();
+// The window the queue answers WM_PAINT for, drawing the frames that wait
+// on the way; null when none (or none that the filter takes).
+HWND TakePaintWindow(HWND filter, bool remove);
+// The context of a window's client area; the surface's changed parts.
+HDC GetClientDC(HWND hwnd);
+HDC GetWholeWindowDC(HWND hwnd);
+// Draws a window's frame (WM_NCPAINT's default); the visible part of a
+// window in its surface's coordinates.
+void DrawFrame(const WindowPtr& window);
+std::vector<RECT> VisibleRegionOf(const WindowPtr& window, bool wholeWindow);
+void NoteSurfaceChanged(HWND topLevel, const RECT& rect);
+void SurfaceFollowsWindow(const WindowPtr& window);
+// Reports the changed parts of the thread's surfaces to the display.
+void FlushSurfaceChanges();
+// The window system's part of creation, showing, moving and destruction:
+// surfaces, invalidation and the display's notices.
+void OnWindowCreated(const WindowPtr& window);
+void OnWindowShown(const WindowPtr& window, bool visible);
+void OnWindowMoved(const WindowPtr& window, const RECT& oldRect, bool sized);
+void OnWindowDestroyed(const WindowPtr& window);
+void OnWindowTextChanged(const WindowPtr& window);
 } // namespace platform::ws

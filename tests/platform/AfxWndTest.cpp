@@ -20,6 +20,7 @@ platform::CDlgTemplate ControlsDialog()
 {
     platform::CDlgTemplate dlg = wintest::NameDialog();
     dlg.caption = "Controls";
+    dlg.cy = 130; // tall enough to hold its controls, so that clicks reach them
     dlg.items.push_back(
         Control("BUTTON", 3032, "Prevent noise", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 60, 80, 10));
     dlg.items.push_back(Control("COMBOBOX", 1050, "", CBS_DROPDOWNLIST | WS_TABSTOP, 7, 75, 80, 12));

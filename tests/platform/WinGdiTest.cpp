@@ -16,7 +16,7 @@ TEST(WinGdiContextTest, ScreenAndMemoryContexts)
     EXPECT_EQ(GetObjectType(screen), DWORD(OBJ_DC));
     EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
     EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 0);
-    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1920);
     EXPECT_EQ(DeleteDC(screen), FALSE);
 
     HDC memory = CreateCompatibleDC(screen);

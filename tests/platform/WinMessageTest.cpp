@@ -29,13 +29,17 @@ class WinMessage : public ::testing::Test
     void TearDown() override { DestroyWindow(window); }
 
     // Takes every message that is there now (timers included) and answers
-    // (message, wParam) pairs.
+    // (message, wParam) pairs. New windows wait for painting, which these
+    // tests do not look at: WM_PAINT is dispatched and left out.
     std::vector<std::pair<UINT, WPARAM>> Drain()
     {
         std::vector<std::pair<UINT, WPARAM>> taken;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            taken.emplace_back(msg.message, msg.wParam);
+            if (msg.message == WM_PAINT)
+                DispatchMessageA(&msg);
+            else
+                taken.emplace_back(msg.message, msg.wParam);
         return taken;
     }
 
