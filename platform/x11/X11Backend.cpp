@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -84,6 +85,7 @@ std::unique_ptr<CX11Backend> CX11Backend::Unreachable(const std::string& why)
 
 CX11Backend::CX11Backend(const std::string& why) : m_lost(true)
 {
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     LeaveByFailureAtExit(why);
 }
 
@@ -114,6 +116,7 @@ CX11Window* CX11Backend::WindowOf(Window window) const
 
 void CX11Backend::WindowCreated(const CTopLevelInfo& info)
 {
+    m_topLevels.insert(info.hwnd);
     if (m_lost || WindowOf(info.hwnd))
         return;
     CX11Window* owner = info.owner ? WindowOf(info.owner) : nullptr;
@@ -142,6 +145,7 @@ void CX11Backend::WindowRetitled(HWND hwnd, const std::string& title)
 
 void CX11Backend::WindowDestroyed(HWND hwnd)
 {
+    m_topLevels.erase(hwnd);
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
@@ -264,9 +268,18 @@ void CX11Backend::OnLost()
 
 void CX11Backend::EndModalLoops()
 {
-    // Until the window system ends its loops itself: the close box of each
-    // window, which a dialog answers as Cancel.
-    for (const auto& [hwnd, window] : m_windows)
+    // The close box of every top-level window, which a dialog answers as
+    // Cancel; again now and then for windows that did not go, without
+    // spinning meanwhile.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastCloseRequests < std::chrono::milliseconds(100))
+    {
+        pollfd wake{m_wakeFd, POLLIN, 0};
+        poll(&wake, 1, 100);
+        return;
+    }
+    m_lastCloseRequests = now;
+    for (HWND hwnd : m_topLevels)
         InjectCloseRequest(hwnd);
 }
 

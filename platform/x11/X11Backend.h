@@ -24,8 +24,10 @@
 #include "X11Connection.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace platform::x11
@@ -75,6 +77,10 @@ class CX11Backend final : public IDisplayBackend
     std::unique_ptr<CX11Connection> m_connection;
     std::map<HWND, std::unique_ptr<CX11Window>> m_windows;
     std::map<Window, HWND> m_handles;
+    // Every top-level window the window system told of, shown or not (also
+    // while the display is lost).
+    std::set<HWND> m_topLevels;
+    std::chrono::steady_clock::time_point m_lastCloseRequests{};
     int m_wakeFd = -1;
     std::atomic<bool> m_woken{false};
     bool m_lost = false;
