@@ -84,7 +84,9 @@ TEST(X11Program, ADisplayThatNeverAnsweredCancelsTheDialogAndFails)
 #ifdef FILTERHOST_PATH
 TEST(X11Program, FilterhostAboutIsAWindowThatAClickOnOKCloses)
 {
-    CXvfbServer server;
+    // A screen smaller than the window system's own: the box centres on
+    // the display's.
+    CXvfbServer server(1280, 800);
     ORBRYN_REQUIRE_XVFB(server);
     CChildProcess about(FILTERHOST_PATH, {"--about"}, DisplayEnvironment(server.Name()));
     CXTestUser user(server.Name());
@@ -93,6 +95,8 @@ TEST(X11Program, FilterhostAboutIsAWindowThatAClickOnOKCloses)
     ASSERT_NE(window, Window(0)) << about.Err();
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(user.Geometry(window, x, y, width, height));
+    EXPECT_NEAR(x + width / 2, 1280 / 2, 1);
+    EXPECT_LT(y + height, 800);
     // Painted by now? The box shows its lines on a plain face; wait until
     // more than the face colour is there.
     CCapture capture;
