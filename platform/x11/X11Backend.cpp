@@ -4,8 +4,10 @@
 #include "X11Window.h"
 
 #include "GdiObjects.h"
+#include "WinInput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
 #include <X11/Xutil.h>
 
 #include <poll.h>
@@ -193,6 +195,65 @@ void CX11Backend::CaptureChanged(HWND topLevel)
         m_grab = 0;
     }
     XFlush(d);
+}
+
+Cursor CX11Backend::XCursorOf(HCURSOR cursor)
+{
+    Display* d = m_connection->display();
+    unsigned shape = XC_left_ptr;
+    if (!cursor)
+    {
+        // No cursor: an empty one.
+        if (!m_blankCursor)
+        {
+            char empty = 0;
+            Pixmap pixmap = XCreateBitmapFromData(d, m_connection->Root(), &empty, 1, 1);
+            XColor black{};
+            m_blankCursor = XCreatePixmapCursor(d, pixmap, pixmap, &black, &black, 0, 0);
+            XFreePixmap(d, pixmap);
+        }
+        return m_blankCursor;
+    }
+    // The standard shapes have the display's own; a program's cursors from
+    // its resources show as the arrow.
+    static const struct
+    {
+        LPCSTR id;
+        unsigned shape;
+    } kShapes[] = {
+        {IDC_IBEAM, XC_xterm},
+        {IDC_WAIT, XC_watch},
+        {IDC_CROSS, XC_crosshair},
+        {IDC_SIZENWSE, XC_bottom_right_corner},
+        {IDC_SIZENESW, XC_bottom_left_corner},
+        {IDC_SIZEWE, XC_sb_h_double_arrow},
+        {IDC_SIZENS, XC_sb_v_double_arrow},
+        {IDC_SIZEALL, XC_fleur},
+        {IDC_NO, XC_X_cursor},
+        {IDC_HAND, XC_hand2},
+    };
+    for (const auto& entry : kShapes)
+        if (LoadCursorA(nullptr, entry.id) == cursor)
+            shape = entry.shape;
+    auto it = m_cursors.find(shape);
+    if (it != m_cursors.end())
+        return it->second;
+    const Cursor made = XCreateFontCursor(d, shape);
+    m_cursors[shape] = made;
+    return made;
+}
+
+void CX11Backend::CursorChanged(HWND hwnd, HCURSOR cursor)
+{
+    if (m_lost)
+        return;
+    const Cursor shape = XCursorOf(cursor);
+    if (CX11Window* window = hwnd ? WindowOf(hwnd) : nullptr)
+        XDefineCursor(m_connection->display(), window->Id(), shape);
+    else
+        for (const auto& [handle, shown] : m_windows)
+            XDefineCursor(m_connection->display(), shown->Id(), shape);
+    XFlush(m_connection->display());
 }
 
 void CX11Backend::Wake()
@@ -414,7 +475,8 @@ void CX11Backend::Handle(XEvent& event)
         break;
     }
     case EnterNotify:
-        InjectPointerMove(POINT{event.xcrossing.x_root, event.xcrossing.y_root}, KeyFlagsOf(event.xcrossing.state));
+        InjectPointerMove(POINT{event.xcrossing.x_root, event.xcrossing.y_root},
+                          KeyFlagsOf(event.xcrossing.state));
         break;
     default:
         break;

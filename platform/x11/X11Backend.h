@@ -57,6 +57,7 @@ class CX11Backend final : public IDisplayBackend
     void WindowDestroyed(HWND hwnd) override;
     void SurfaceChanged(HWND hwnd, const RECT* rects, int count) override;
     void CaptureChanged(HWND topLevel) override;
+    void CursorChanged(HWND hwnd, HCURSOR cursor) override;
     void Wait(DWORD timeoutMs) override;
     void Wake() override;
 
@@ -73,6 +74,7 @@ class CX11Backend final : public IDisplayBackend
     CX11Window* WindowOf(HWND hwnd) const;
     CX11Window* WindowOf(Window window) const;
     void ShowWhole(CX11Window& window);
+    Cursor XCursorOf(HCURSOR cursor);
 
     std::unique_ptr<CX11Connection> m_connection;
     std::map<HWND, std::unique_ptr<CX11Window>> m_windows;
@@ -85,6 +87,9 @@ class CX11Backend final : public IDisplayBackend
     std::atomic<bool> m_woken{false};
     bool m_lost = false;
     Window m_grab = 0;
+    // The display's cursors for the window system's shapes, made once.
+    std::map<unsigned, Cursor> m_cursors;
+    Cursor m_blankCursor = 0;
     // Exposed parts waiting for the last expose of their series.
     std::map<Window, RECT> m_exposed;
 };

@@ -33,11 +33,19 @@ struct CLostCase
 std::vector<CLostCase> LostCases()
 {
     std::vector<CLostCase> cases = {
-        {"ModalChild", X11_MODAL_CHILD, {}, "X11 test dialog", "answer 2\n",
+        {"ModalChild",
+         X11_MODAL_CHILD,
+         {},
+         "X11 test dialog",
+         "answer 2\n",
          "x11_modal_child: lost the connection to the X11 display "},
     };
 #ifdef FILTERHOST_PATH
-    cases.push_back({"FilterhostAbout", FILTERHOST_PATH, {"--about"}, "About Orbryn Zent", "",
+    cases.push_back({"FilterhostAbout",
+                     FILTERHOST_PATH,
+                     {"--about"},
+                     "About Orbryn Zent",
+                     "",
                      "filterhost: lost the connection to the X11 display "});
 #endif
     return cases;
@@ -66,7 +74,8 @@ TEST_P(X11LostServer, EndsTheModalLoopAsCancelledAndTheProgramWithOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, X11LostServer, ::testing::ValuesIn(LostCases()),
-                         [](const ::testing::TestParamInfo<CLostCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CLostCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(X11Program, ADisplayThatNeverAnsweredCancelsTheDialogAndFails)
 {

@@ -12,8 +12,8 @@ namespace x11test
 {
 namespace
 {
-platform::CDlgItemTemplate Control(const char* className, DWORD id, const char* text, DWORD style, SHORT x, SHORT y,
-                                   SHORT cx, SHORT cy)
+platform::CDlgItemTemplate Control(const char* className, DWORD id, const char* text, DWORD style, SHORT x,
+                                   SHORT y, SHORT cx, SHORT cy)
 {
     platform::CDlgItemTemplate item;
     item.className = className;
