@@ -118,7 +118,10 @@ void InjectPointerButton(POINT screen, UINT button, bool down, WPARAM keyFlags);
 void InjectWheel(POINT screen, int delta, WPARAM keyFlags);
 // A key went down or up (a virtual key; repeats are further downs). The key
 // state (GetKeyState, GetAsyncKeyState) follows.
-void InjectKey(UINT virtualKey, bool down);
+// typed: the display injects the characters its keys type itself
+// (InjectChar, with its keyboard's layout and modifiers), so keyboard
+// translation (TranslateMessage) adds none for this key.
+void InjectKey(UINT virtualKey, bool down, bool typed = false);
 // A character was typed (a Unicode code point), after its key went down.
 void InjectChar(char32_t character);
 // The user asked to close a top-level window (its close box): WM_CLOSE.

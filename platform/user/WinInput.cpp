@@ -668,7 +668,7 @@ void InjectWheel(POINT screen, int delta, WPARAM keyFlags)
     QueuePointer(WM_MOUSEWHEEL, screen, MAKEWPARAM(keyFlags, static_cast<short>(delta)));
 }
 
-void InjectKey(UINT virtualKey, bool down)
+void InjectKey(UINT virtualKey, bool down, bool typed)
 {
     if (virtualKey > 255)
         return;
@@ -681,6 +681,8 @@ void InjectKey(UINT virtualKey, bool down)
         lParam |= 0x40000000;
     if (!down)
         lParam |= static_cast<LPARAM>(0xC0000000u);
+    if (typed)
+        lParam |= kTypedByDisplay;
     PostKeyboardInput(message, virtualKey, lParam);
 }
 

@@ -290,7 +290,8 @@ LRESULT DispatchMessageA(const MSG* msg)
 
 BOOL TranslateMessage(const MSG* msg)
 {
-    if (!msg || msg->message != WM_KEYDOWN)
+    // A display's keys come with the characters they typed.
+    if (!msg || msg->message != WM_KEYDOWN || (msg->lParam & kTypedByDisplay))
         return FALSE;
     WPARAM key = msg->wParam;
     WPARAM ch = 0;

@@ -348,17 +348,19 @@ void CX11Backend::OnKey(XKeyEvent& event, bool down)
 {
     const KeySym base = XkbKeycodeToKeysym(m_connection->display(), KeyCode(event.keycode), 0, 0);
     const UINT key = VirtualKeyOf(base);
+    // The characters come from the display's keyboard (its layout, Shift),
+    // not from the window system's translation of the key.
     if (!down)
     {
         if (key)
-            InjectKey(key, false);
+            InjectKey(key, false, true);
         return;
     }
     char text[32];
     KeySym typed = NoSymbol;
     XLookupString(&event, text, sizeof text, &typed, nullptr);
     if (key)
-        InjectKey(key, true);
+        InjectKey(key, true, true);
     // Control and Alt make a key a command (an accelerator), not typing.
     const char32_t character = CharacterOf(typed);
     if (character && !(event.state & (ControlMask | Mod1Mask)))

@@ -5,6 +5,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "X11Backend.h"
 #include "XvfbServer.h"
 
@@ -27,6 +29,12 @@ struct CBoxCase
     std::vector<KeySym> keys;
     int answer;
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CBoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const CBoxCase kBoxCases[] = {
     {"OkReturn", MB_OK, {XK_Return}, IDOK},

@@ -4,6 +4,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "X11Connection.h"
 #include "X11Window.h"
 #include "XvfbServer.h"
@@ -65,6 +67,12 @@ struct CRoad
     const char* name;
     bool shared;
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CRoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class X11Present : public ::testing::TestWithParam<CRoad>
 {

@@ -6,6 +6,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ChildProcess.h"
 #include "XvfbServer.h"
 
@@ -29,6 +31,12 @@ struct CLostCase
     std::string out;     // what the program wrote to standard output
     std::string failure; // its one line, before the display's name
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CLostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<CLostCase> LostCases()
 {
