@@ -290,8 +290,7 @@ LRESULT DispatchMessageA(const MSG* msg)
 
 BOOL TranslateMessage(const MSG* msg)
 {
-    // A display's keys come with the characters they typed.
-    if (!msg || msg->message != WM_KEYDOWN || (msg->lParam & kTypedByDisplay))
+    if (!msg || msg->message != WM_KEYDOWN || (msg->lParam & kCharacterComesApart))
         return FALSE;
     WPARAM key = msg->wParam;
     WPARAM ch = 0;

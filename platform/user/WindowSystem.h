@@ -55,10 +55,6 @@ struct CTimer
 // The window of keyboard input that goes to whatever window has the focus
 // when the message is taken (PostKeyboardInput).
 inline HWND const kFocusWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(-2));
-
-// A bit of a key message's lParam that the platform leaves unused: set on
-// the keys of a display, which injects the characters they typed itself.
-inline constexpr LPARAM kTypedByDisplay = 0x02000000;
 // The window of pointer input, which goes to the capture window or the
 // window under its screen point (MSG::pt) when the queue reaches it.
 inline HWND const kPointerWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(-3));
@@ -79,7 +75,14 @@ class CThreadQueue
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    // The display went away: modal loops end as cancelled.
+    bool displayLost = false;
 };
+
+// A bit of a key message's lParam that the platform leaves unused: the key
+// came from a display that delivers the characters it types itself
+// (InjectChar), so TranslateMessage adds none.
+inline constexpr LPARAM kCharacterComesApart = LPARAM(1) << 25;
 
 struct CWindow
 {
