@@ -138,10 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, X11Present,
 
 TEST(X11Connection, NoServerThereIsAOneLineError)
 {
-    CXvfbServer server;
-    ORBRYN_REQUIRE_XVFB(server);
-    const std::string name = server.Name();
-    server.Stop();
+    const std::string name = testsupport::UnusedDisplayName();
     std::string error;
     EXPECT_EQ(CX11Connection::Open(name, error), nullptr);
     EXPECT_EQ(error, "cannot open the X11 display " + name);

@@ -87,10 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, X11LostServer, ::testing::ValuesIn(LostCases(
 
 TEST(X11Program, ADisplayThatNeverAnsweredCancelsTheDialogAndFails)
 {
-    CXvfbServer server;
-    ORBRYN_REQUIRE_XVFB(server);
-    const std::string name = server.Name();
-    server.Stop();
+    const std::string name = testsupport::UnusedDisplayName();
     CChildProcess program(X11_MODAL_CHILD, {}, DisplayEnvironment(name));
     ASSERT_TRUE(program.Wait(30)) << "the program hangs without its display";
     EXPECT_EQ(program.ExitStatus(), 1);

@@ -436,6 +436,18 @@ CCapture CXTestUser::Capture(Window window)
     return capture;
 }
 
+std::string UnusedDisplayName()
+{
+    for (int n = 60000 + getpid() % 5000;; ++n)
+    {
+        const std::string number = std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number, ec) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock", ec))
+            return ":" + number;
+    }
+}
+
 std::string ArtefactPath(const std::string& name)
 {
     const std::string folder = ORBRYN_TEST_ARTEFACTS;
