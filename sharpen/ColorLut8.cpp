@@ -148,8 +148,65 @@ void CColorLut8::Apply(const uint8_t* input, uint8_t* output, ptrdiff_t count, p
         inputStride = m_inputCount;
     if (outputStride == 0)
         outputStride = m_outputCount;
+    if (m_inputCount == 3 && m_outputCount == 3)
+    {
+        Apply3(input, output, count, inputStride, outputStride);
+        return;
+    }
     for (ptrdiff_t i = 0; i < count; ++i)
         ApplyOne(input + i * inputStride, output + i * outputStride);
+}
+
+void CColorLut8::Apply3(const uint8_t* input, uint8_t* output, ptrdiff_t count, ptrdiff_t inputStride,
+                        ptrdiff_t outputStride) const
+{
+    // ApplyOne unrolled for three dimensions: the cell's base entry, the
+    // tetrahedron of the cube that the fractions' order picks, and the four
+    // corner weights. Among equal fractions the order does not matter, as a
+    // corner between them weighs 0.
+    const uint8_t* table = m_table.data();
+    const size_t n0 = static_cast<size_t>(m_gridSize[0]);
+    const size_t n1 = static_cast<size_t>(m_gridSize[1]);
+    const ptrdiff_t* offset = m_cornerOffset;
+    for (ptrdiff_t i = 0; i < count; ++i)
+    {
+        const uint8_t* in = input + i * inputStride;
+        const uint8_t v0 = in[0], v1 = in[1], v2 = in[2];
+        const int f0 = m_fraction[0][v0], f1 = m_fraction[1][v1], f2 = m_fraction[2][v2];
+        const uint8_t* base = table + (m_cell[0][v0] + n0 * (m_cell[1][v1] + n1 * m_cell[2][v2])) * 3;
+        // fa >= fb >= fc, and the corners after one and two steps up.
+        int fa, fb, fc;
+        ptrdiff_t first, second;
+        if (f0 >= f1)
+        {
+            if (f1 >= f2)
+                fa = f0, fb = f1, fc = f2, first = offset[1], second = offset[3];
+            else if (f0 >= f2)
+                fa = f0, fb = f2, fc = f1, first = offset[1], second = offset[5];
+            else
+                fa = f2, fb = f0, fc = f1, first = offset[4], second = offset[5];
+        }
+        else
+        {
+            if (f0 >= f2)
+                fa = f1, fb = f0, fc = f2, first = offset[2], second = offset[3];
+            else if (f1 >= f2)
+                fa = f1, fb = f2, fc = f0, first = offset[2], second = offset[6];
+            else
+                fa = f2, fb = f1, fc = f0, first = offset[4], second = offset[6];
+        }
+        const int w0 = 256 - fa, w1 = fa - fb, w2 = fb - fc, w3 = fc;
+        const uint8_t* p1 = base + first;
+        const uint8_t* p2 = base + second;
+        const uint8_t* p3 = base + offset[7];
+        const int r0 = (128 + w0 * base[0] + w1 * p1[0] + w2 * p2[0] + w3 * p3[0]) >> 8;
+        const int r1 = (128 + w0 * base[1] + w1 * p1[1] + w2 * p2[1] + w3 * p3[1]) >> 8;
+        const int r2 = (128 + w0 * base[2] + w1 * p1[2] + w2 * p2[2] + w3 * p3[2]) >> 8;
+        uint8_t* out = output + i * outputStride;
+        out[0] = static_cast<uint8_t>(r0);
+        out[1] = static_cast<uint8_t>(r1);
+        out[2] = static_cast<uint8_t>(r2);
+    }
 }
 
 void CColorLut8::ApplyOne(const uint8_t* input, uint8_t* output) const

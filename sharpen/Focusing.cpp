@@ -5,6 +5,7 @@
 #include "Plane.h"
 #include "Progress.h"
 #include "RankWindow.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,25 +151,51 @@ int32_t CFocusing::FilterPlane(uint8_t* const* output, const uint8_t* const* inp
         BuildScales(t, sizeInt, edge);
     }
 
-    const auto done = [&](int32_t y) -> int32_t { return rowDone ? (rowDone(y) ? CORE_CANCELLED : 0) : 0; };
-    if (t.scaleCount == 0)
+    const auto done = [&](int32_t rowsDone) -> int32_t
+    { return rowDone ? (rowDone(rowsDone) ? CORE_CANCELLED : 0) : 0; };
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int32_t scales = t.scaleCount;
+    if (scales == 0)
     {
         // No window: the plane passes unchanged.
-        for (int32_t y = 0; y < height; ++y)
-        {
-            std::memcpy(output[y], input[y], static_cast<size_t>(std::max(width, 0)));
-            if (const int32_t stop = done(y))
-                return stop;
-        }
-        return 0;
+        return RunRowBands(
+            height, width,
+            [&](int32_t first, int32_t last, CBandGate& gate)
+            {
+                for (int32_t y = first; y < last; ++y)
+                {
+                    std::memcpy(output[y], input[y], static_cast<size_t>(width));
+                    if (gate.RowDone())
+                        return;
+                }
+            },
+            done);
     }
 
-    CRankWindow windows[3];
-    for (int32_t i = 0; i < t.scaleCount; ++i)
-        windows[i].SetSize(t.size[i]);
-    return ScanRankWindows(
-        input, width, height, windows, t.scaleCount,
-        [&](int32_t x, int32_t y) { output[y][x] = OutputSample(input[y][x], windows, t); }, done);
+    // The border tables come from their process-wide cache, which is used
+    // from one thread at a time: they are taken here, before the bands
+    // start, and only read by the bands. The tables above are read-only
+    // from here on as well.
+    const TImageAccessor<const uint8_t> plane(input, width, height, 1);
+    const BorderEntry* columns = plane.Row().ColumnTable(0);
+    const BorderEntry* rowTable = plane.RowTable();
+    int64_t rowCost = 0;
+    for (int32_t i = 0; i < scales; ++i)
+        rowCost += int64_t{2} * t.size[i] * width;
+    return RunRowBands(
+        height, rowCost,
+        [&](int32_t first, int32_t last, CBandGate& gate)
+        {
+            CRankWindow windows[3];
+            for (int32_t i = 0; i < scales; ++i)
+                windows[i].SetSize(t.size[i]);
+            ScanRankWindowRows(
+                input, width, first, last, columns, rowTable, windows, scales,
+                [&](int32_t x, int32_t y) { output[y][x] = OutputSample(input[y][x], windows, t); },
+                [&](int32_t) { return gate.RowDone() ? 1 : 0; });
+        },
+        done);
 }
 
 int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, int32_t width, int32_t height,
@@ -177,8 +204,14 @@ int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, i
     CProgress root;
     CProgress rows(parent ? parent : &root);
     rows.SetTotalSteps(height);
+    int32_t reported = 0;
     return FilterPlane(output, input, width, height, kernelSize, edge, line, noise,
-                       [&](int32_t) { return rows.Step(1); });
+                       [&](int32_t rowsDone)
+                       {
+                           const int32_t step = rowsDone - reported;
+                           reported = rowsDone;
+                           return rows.Step(step);
+                       });
 }
 
 int32_t CFocusing::Run(CBandedImage& source, CBandedImage& destination)
