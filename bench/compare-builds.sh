@@ -39,7 +39,7 @@ status=0
 runs=0
 for picture in gray graya rgb rgba rgb16; do
   for radius in 1 2 10; do
-    for extra in "" "--remove-jpeg" "--mask $work/mask.png"; do
+    for extra in "--no-remove-jpeg" "--remove-jpeg" "--no-remove-jpeg --mask $work/mask.png" "--remove-jpeg --mask $work/mask.png"; do
       # shellcheck disable=SC2086
       "$old/filterhost" --plugin "$old/Orbryn2Zent.8bf" --radius "$radius" $extra "$work/$picture.png" "$work/old.png" >/dev/null
       for threads in 1 ""; do
@@ -50,7 +50,7 @@ for picture in gray graya rgb rgba rgb16; do
         # The same file, or the same samples once decoded (another writer).
         if ! cmp -s "$work/old.png" "$work/new.png" &&
            [ "$(pixels "$work/old.png")" != "$(pixels "$work/new.png")" ]; then
-          echo "DIFFERENT: $picture radius $radius ${extra:-plain} threads ${threads:-all}"
+          echo "DIFFERENT: $picture radius $radius ${extra} threads ${threads:-all}"
           status=1
         fi
       done

@@ -75,6 +75,10 @@ class CCmdOrbryn : public CGenericCommand
     // the same size and format: Process then takes the road over storage
     // rows, whose passes run in row bands on the worker pool.
     static bool CanSharpenRows(const CBandedImage& source, const CBandedImage& destination);
+    // Whether Process may take that road (true at construction). The road
+    // through channel views serves every image and gives the same bytes;
+    // turning the storage road off lets the two be compared.
+    void UseStorageRows(bool use) { m_useStorageRows = use; }
 
   private:
     // Steps 2 to 6 of Process; the result code.
@@ -96,6 +100,7 @@ class CCmdOrbryn : public CGenericCommand
     std::unique_ptr<CGridSamples> m_labGrid;
     std::unique_ptr<CLabtoRGBD8> m_toRgb;
     std::unique_ptr<CColorLut8> m_labToRgb;
+    bool m_useStorageRows = true;
 };
 
 // Moves the level of a and b grid dimensions (1 and 2) that lies nearest
