@@ -1,5 +1,7 @@
 #include "PngFile.h"
 
+#include "PngImageData.h"
+
 #include <png.h>
 
 #include <bit>
@@ -211,9 +213,6 @@ class CPngWriter
 
     bool Write(const CPngImage& image)
     {
-        std::vector<png_bytep> rows(image.height);
-        for (UINT y = 0; y < image.height; ++y)
-            rows[y] = const_cast<png_bytep>(image.pixels.data() + size_t(y) * image.RowBytes());
         const int colorType = (image.color == PngColor::Rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY) |
                               (image.alpha ? PNG_COLOR_MASK_ALPHA : 0);
         if (setjmp(png_jmpbuf(m_png)))
@@ -221,14 +220,34 @@ class CPngWriter
         png_set_IHDR(m_png, m_info, image.width, image.height, image.bitDepth, colorType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(m_png, m_info);
-        if (image.bitDepth == 16 && std::endian::native == std::endian::little)
-            png_set_swap(m_png);
-        png_write_image(m_png, rows.data());
-        png_write_end(m_png, nullptr);
-        return true;
+        return WriteImageData(image) && WriteChunk("IEND", nullptr, 0);
     }
 
   private:
+    // The image data, made on all cores (PngImageData.h), one IDAT chunk
+    // per piece.
+    bool WriteImageData(const CPngImage& image)
+    {
+        std::string error;
+        if (WritePngImageData(
+                image, [this](const BYTE* data, size_t size) { return WriteChunk("IDAT", data, size); },
+                error))
+            return true;
+        if (m_context.message.empty())
+            m_context.message = error;
+        return false;
+    }
+
+    // One chunk through libpng, which adds its length and checksum; false
+    // when writing fails (the reason is in the context).
+    bool WriteChunk(const char* name, const BYTE* data, size_t size)
+    {
+        if (setjmp(png_jmpbuf(m_png)))
+            return false;
+        png_write_chunk(m_png, reinterpret_cast<png_const_bytep>(name), data, size);
+        return true;
+    }
+
     CPngContext m_context;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
