@@ -26,12 +26,6 @@ constexpr size_t kDictionaryBytes = 32 * 1024;
 // The largest piece handed to the sink (one IDAT chunk).
 constexpr size_t kMaxPiece = 1u << 20;
 
-// A filtered byte's weight in libpng's choice: its magnitude read as signed.
-inline uint32_t Weight(BYTE v)
-{
-    return v < 128 ? v : 256u - v;
-}
-
 inline BYTE Paeth(int a, int b, int c)
 {
     const int p = b - c;
@@ -42,39 +36,106 @@ inline BYTE Paeth(int a, int b, int c)
     return BYTE((pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c));
 }
 
-// Applies one filter to the row into out (rowBytes bytes) and answers the
-// sum of the weights.
-uint64_t ApplyFilter(int filter, const BYTE* row, const BYTE* up, size_t rowBytes, size_t bpp, BYTE* out)
+// Sixteen bytes at a time through GCC's vector extension; the tails go
+// byte by byte.
+typedef uint8_t CBytes16 __attribute__((vector_size(16)));
+typedef int16_t CWords16 __attribute__((vector_size(32)));
+constexpr size_t kLanes = 16;
+
+inline CBytes16 Load(const BYTE* p)
 {
+    CBytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(BYTE* p, CBytes16 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The sum of the weights of n filtered bytes: each byte's magnitude read as
+// signed, as libpng weighs them.
+uint64_t WeightSum(const BYTE* v, size_t n)
+{
+    // Weights are at most 128: 16-bit lanes hold 256 of them safely.
+    typedef uint16_t CCounts16 __attribute__((vector_size(32)));
     uint64_t sum = 0;
-    for (size_t i = 0; i < rowBytes; ++i)
+    size_t i = 0;
+    while (i + kLanes <= n)
     {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int b = up[i];
-        const int c = i >= bpp ? up[i - bpp] : 0;
-        int predicted = 0;
-        switch (filter)
+        CCounts16 lanes = {};
+        for (int round = 0; round < 256 && i + kLanes <= n; ++round, i += kLanes)
         {
-        case FILTER_SUB:
-            predicted = a;
-            break;
-        case FILTER_UP:
-            predicted = b;
-            break;
-        case FILTER_AVERAGE:
-            predicted = (a + b) >> 1;
-            break;
-        case FILTER_PAETH:
-            predicted = Paeth(a, b, c);
-            break;
-        default:
-            break;
+            const CBytes16 x = Load(v + i);
+            const CBytes16 negated = -x;
+            lanes += __builtin_convertvector(x < negated ? x : negated, CCounts16);
         }
-        const BYTE v = BYTE(row[i] - predicted);
-        out[i] = v;
-        sum += Weight(v);
+        for (size_t k = 0; k < kLanes; ++k)
+            sum += lanes[k];
     }
+    for (; i < n; ++i)
+        sum += std::min<BYTE>(v[i], BYTE(-v[i]));
     return sum;
+}
+
+// Each filter over a row: out[i] = row[i] minus its prediction from the
+// byte to the left (a), above (b) and above-left (c), which are 0 outside
+// the row. The first bpp bytes have no left neighbours.
+void SubRow(const BYTE* row, size_t n, size_t bpp, BYTE* out)
+{
+    const size_t head = std::min(n, bpp);
+    std::memcpy(out, row, head);
+    size_t i = head;
+    for (; i + kLanes <= n; i += kLanes)
+        Store(out + i, Load(row + i) - Load(row + i - bpp));
+    for (; i < n; ++i)
+        out[i] = BYTE(row[i] - row[i - bpp]);
+}
+
+void UpRow(const BYTE* row, const BYTE* up, size_t n, BYTE* out)
+{
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        Store(out + i, Load(row + i) - Load(up + i));
+    for (; i < n; ++i)
+        out[i] = BYTE(row[i] - up[i]);
+}
+
+void AverageRow(const BYTE* row, const BYTE* up, size_t n, size_t bpp, BYTE* out)
+{
+    const size_t head = std::min(n, bpp);
+    for (size_t i = 0; i < head; ++i)
+        out[i] = BYTE(row[i] - (up[i] >> 1));
+    size_t i = head;
+    for (; i + kLanes <= n; i += kLanes)
+    {
+        const CBytes16 a = Load(row + i - bpp), b = Load(up + i);
+        // The floor of the mean without widening.
+        Store(out + i, Load(row + i) - ((a & b) + ((a ^ b) >> 1)));
+    }
+    for (; i < n; ++i)
+        out[i] = BYTE(row[i] - ((unsigned(row[i - bpp]) + up[i]) >> 1));
+}
+
+void PaethRow(const BYTE* row, const BYTE* up, size_t n, size_t bpp, BYTE* out)
+{
+    const size_t head = std::min(n, bpp);
+    for (size_t i = 0; i < head; ++i)
+        out[i] = BYTE(row[i] - up[i]);
+    size_t i = head;
+    for (; i + kLanes <= n; i += kLanes)
+    {
+        const CWords16 a = __builtin_convertvector(Load(row + i - bpp), CWords16);
+        const CWords16 b = __builtin_convertvector(Load(up + i), CWords16);
+        const CWords16 c = __builtin_convertvector(Load(up + i - bpp), CWords16);
+        const CWords16 p = b - c, q = a - c, pq = p + q;
+        const CWords16 pa = p < 0 ? -p : p, pb = q < 0 ? -q : q, pc = pq < 0 ? -pq : pq;
+        const CWords16 predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+        Store(out + i, Load(row + i) - __builtin_convertvector(predicted, CBytes16));
+    }
+    for (; i < n; ++i)
+        out[i] = BYTE(row[i] - Paeth(row[i - bpp], up[i], up[i - bpp]));
 }
 
 // The bytes of row y as the file stores them: 16-bit samples most
@@ -199,24 +260,43 @@ int FilterPngRow(const BYTE* row, const BYTE* previous, size_t rowBytes, int byt
     if (widthPixels == 1)
         allowed[FILTER_SUB] = allowed[FILTER_AVERAGE] = allowed[FILTER_PAETH] = false;
 
-    std::vector<BYTE> trial(rowBytes);
-    int best = FILTER_NONE;
-    uint64_t bestSum = ApplyFilter(FILTER_NONE, row, previous, rowBytes, bpp, filtered + 1);
+    // Each allowed filter into a trial row of its own; a later filter wins
+    // only with a strictly smaller sum.
+    std::vector<BYTE> trials(4 * rowBytes);
+    const BYTE* best = row;
+    int bestFilter = FILTER_NONE;
+    uint64_t bestSum = WeightSum(row, rowBytes);
     for (int filter = FILTER_SUB; filter <= FILTER_PAETH; ++filter)
     {
         if (!allowed[filter])
             continue;
-        const uint64_t sum = ApplyFilter(filter, row, previous, rowBytes, bpp, trial.data());
-        // A later filter wins only with a strictly smaller sum.
+        BYTE* trial = trials.data() + size_t(filter - 1) * rowBytes;
+        switch (filter)
+        {
+        case FILTER_SUB:
+            SubRow(row, rowBytes, bpp, trial);
+            break;
+        case FILTER_UP:
+            UpRow(row, previous, rowBytes, trial);
+            break;
+        case FILTER_AVERAGE:
+            AverageRow(row, previous, rowBytes, bpp, trial);
+            break;
+        default:
+            PaethRow(row, previous, rowBytes, bpp, trial);
+            break;
+        }
+        const uint64_t sum = WeightSum(trial, rowBytes);
         if (sum < bestSum)
         {
             bestSum = sum;
-            best = filter;
-            std::memcpy(filtered + 1, trial.data(), rowBytes);
+            best = trial;
+            bestFilter = filter;
         }
     }
-    filtered[0] = BYTE(best);
-    return best;
+    filtered[0] = BYTE(bestFilter);
+    std::memcpy(filtered + 1, best, rowBytes);
+    return bestFilter;
 }
 
 bool WritePngImageData(const CPngImage& image, const PngImageDataSink& sink, std::string& error)
