@@ -130,7 +130,7 @@ uint8_t OutputFromStatistics(int32_t s, const CRowStatistics& r, int32_t x, cons
 }
 
 // What one band of rows keeps while it runs: the statistics rows of every
-// scale, the rank windows of the scales without a network, their rows.
+// scale, the window's rows, the networks' scratch.
 class CBandStatistics
 {
   public:
@@ -142,7 +142,6 @@ class CBandStatistics
             m_rows.med[i] = Values(3 * i);
             m_rows.min[i] = Values(3 * i + 1);
             m_rows.max[i] = Values(3 * i + 2);
-            m_windows[i].SetSize(t.size[i]);
         }
     }
 
@@ -160,21 +159,9 @@ class CBandStatistics
             uint8_t* min = Values(3 * i + 1);
             uint8_t* max = Values(3 * i + 2);
             if (IsSmallWindow(size))
-            {
                 SmallWindowRow(size, m_windowRows, columns, m_width, med, min, max, m_scratch);
-                continue;
-            }
-            CRankWindow& w = m_windows[i];
-            w.Build(m_windowRows, columns, -half);
-            for (int32_t x = 0;;)
-            {
-                med[x] = static_cast<uint8_t>(w.Median());
-                min[x] = static_cast<uint8_t>(w.Min());
-                max[x] = static_cast<uint8_t>(w.Max());
-                if (++x == m_width)
-                    break;
-                w.Slide(m_windowRows, columns, x - half + size - 1, x - half - 1);
-            }
+            else
+                RankWindowRow(size, m_windowRows, columns, m_width, med, min, max);
         }
         return m_rows;
     }
@@ -186,7 +173,6 @@ class CBandStatistics
     const int32_t m_width;
     std::vector<uint8_t> m_values;
     CRowStatistics m_rows{};
-    CRankWindow m_windows[3];
     const uint8_t* m_windowRows[CRankWindow::kMaxSize];
     CSmallWindowScratch m_scratch;
 };

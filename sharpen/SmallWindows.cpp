@@ -123,3 +123,57 @@ void SmallWindowRow(int32_t size, const uint8_t* const* rows, const BorderEntry*
     else
         Medians<5>(rowsWithBorders, width, med);
 }
+
+void RankWindowRow(int32_t size, const uint8_t* const* rows, const BorderEntry* columns, int32_t width,
+                   uint8_t* med, uint8_t* min, uint8_t* max)
+{
+    const int32_t half = size >> 1;
+    // The median is the (rank + 1)-th smallest sample: the smallest value
+    // whose count of samples at or below it exceeds rank.
+    const int32_t rank = size * size / 2;
+    int32_t hist[256] = {};
+    for (int32_t j = 0; j < size; ++j)
+        for (int32_t c = 0; c < size; ++c)
+            ++hist[rows[j][columns[c - half]]];
+    int32_t lo = 0, hi = 255;
+    while (hist[lo] == 0)
+        ++lo;
+    while (hist[hi] == 0)
+        --hi;
+    int32_t m = lo;
+    int32_t atOrBelow = hist[lo];
+    while (atOrBelow <= rank)
+        atOrBelow += hist[++m];
+    for (int32_t x = 0;;)
+    {
+        med[x] = static_cast<uint8_t>(m);
+        min[x] = static_cast<uint8_t>(lo);
+        max[x] = static_cast<uint8_t>(hi);
+        if (++x == width)
+            break;
+        const BorderEntry enter = columns[x - half + size - 1];
+        const BorderEntry leave = columns[x - half - 1];
+        int32_t entering = 255, enteringMax = 0;
+        for (int32_t j = 0; j < size; ++j)
+        {
+            const int32_t in = rows[j][enter];
+            const int32_t out = rows[j][leave];
+            ++hist[in];
+            --hist[out];
+            atOrBelow += (in <= m) - (out <= m);
+            entering = std::min(entering, in);
+            enteringMax = std::max(enteringMax, in);
+        }
+        lo = std::min(lo, entering);
+        hi = std::max(hi, enteringMax);
+        while (hist[lo] == 0)
+            ++lo;
+        while (hist[hi] == 0)
+            --hi;
+        // Up while too few lie at or below m; down while enough lie below it.
+        while (atOrBelow <= rank)
+            atOrBelow += hist[++m];
+        while (atOrBelow - hist[m] > rank)
+            atOrBelow -= hist[m--];
+    }
+}

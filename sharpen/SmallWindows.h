@@ -100,3 +100,11 @@ constexpr bool IsSmallWindow(int32_t size)
 // values each.
 void SmallWindowRow(int32_t size, const uint8_t* const* rows, const BorderEntry* columns, int32_t width,
                     uint8_t* med, uint8_t* min, uint8_t* max, CSmallWindowScratch& scratch);
+
+// The same statistics for a window of any size 1 to CRankWindow::kMaxSize
+// (SmallWindowRow serves 3 and 5 faster): a 256-bin histogram slides along
+// the row; at each step the entering and leaving columns are counted into
+// it without branches, and the minimum, maximum and median then walk to
+// their new bins.
+void RankWindowRow(int32_t size, const uint8_t* const* rows, const BorderEntry* columns, int32_t width,
+                   uint8_t* med, uint8_t* min, uint8_t* max);

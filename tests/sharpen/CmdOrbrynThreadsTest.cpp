@@ -227,7 +227,12 @@ int AdvanceClock(CProgress* progress)
 
 TEST(CommandOnThreads, ACancelLeavesTheDocumentAsTheSerialRoadDoes)
 {
+    // Callbacks are due at once under a clock that stands a second after its
+    // origin; the poll then cancels the first step it sees.
     testsupport::ClearRegistry();
+    TimerSeconds(nullptr);
+    CFakeClock clock;
+    clock.Advance(1.0);
     for (const bool removeJpeg : {false, true})
     {
         SCOPED_TRACE(removeJpeg);

@@ -195,7 +195,7 @@ const auto kZeroOneExchange = [](uint64_t& a, uint64_t& b)
 };
 } // namespace
 
-TEST(SmallWindows, TheNetworksSelectTheMedianOfEveryInput)
+TEST(WindowRows, TheNetworksSelectTheMedianOfEveryInput)
 {
     EXPECT_TRUE(
         SelectsTheMedianOfEveryZeroOneInput(9, [](uint64_t* p) { Median9Network(p, kZeroOneExchange); }));
@@ -203,7 +203,7 @@ TEST(SmallWindows, TheNetworksSelectTheMedianOfEveryInput)
         SelectsTheMedianOfEveryZeroOneInput(25, [](uint64_t* p) { Median25Network(p, kZeroOneExchange); }));
 }
 
-TEST(SmallWindows, RowsGiveTheRankWindowsStatistics)
+TEST(WindowRows, GiveTheRankWindowsStatisticsForEverySize)
 {
     // Planes of several widths (shorter than a vector, not a multiple of
     // one), with flat runs, ramps and noise; every row of every size.
@@ -224,18 +224,22 @@ TEST(SmallWindows, RowsGiveTheRankWindowsStatistics)
         const TImageAccessor<const uint8_t> plane(rows.data(), width, height, 1);
         const BorderEntry* columns = plane.Row().ColumnTable(0);
         CSmallWindowScratch scratch;
-        for (const int32_t size : {3, 5})
+        for (const int32_t size : {1, 2, 3, 4, 5, 6, 7, 12, 21})
         {
             CRankWindow window;
             window.SetSize(size);
             const int32_t half = size >> 1;
             for (int32_t y = 0; y < height; ++y)
             {
-                const uint8_t* windowRows[5];
+                const uint8_t* windowRows[21];
                 for (int32_t j = 0; j < size; ++j)
                     windowRows[j] = rows[plane.RowTable()[y - half + j]];
                 std::vector<uint8_t> med(static_cast<size_t>(width)), min(med.size()), max(med.size());
-                SmallWindowRow(size, windowRows, columns, width, med.data(), min.data(), max.data(), scratch);
+                if (IsSmallWindow(size))
+                    SmallWindowRow(size, windowRows, columns, width, med.data(), min.data(), max.data(),
+                                   scratch);
+                else
+                    RankWindowRow(size, windowRows, columns, width, med.data(), min.data(), max.data());
                 window.Build(windowRows, columns, -half);
                 for (int32_t x = 0; x < width; ++x)
                 {
