@@ -121,26 +121,27 @@ BYTE* HostPixel(void* data, int32_t rowBytes, const HostLayout& layout, int x, i
 }
 
 // Reads the mask buffer into a new gray8 image of width x height.
-bool ReadMask(const FilterRecord& record, int width, int height, CBandedImage* mask)
+// 0, or the imaging core's code of what failed.
+int32_t ReadMask(const FilterRecord& record, int width, int height, CBandedImage* mask)
 {
-    if (mask->CreateGray8(width, height).Failed())
-        return false;
+    if (const int32_t code = mask->CreateGray8(width, height).GetCode())
+        return code;
     for (int y = 0; y < height; ++y)
     {
         CRowLock lock;
-        if (mask->LockRow(&lock, y).Failed())
-            return false;
+        if (const int32_t code = mask->LockRow(&lock, y).GetCode())
+            return code;
         std::memcpy(lock.Row(), static_cast<const BYTE*>(record.maskData) + int64_t(y) * record.maskRowBytes,
                     size_t(width));
     }
-    return true;
+    return 0;
 }
 
 // The address of every row of an image, for rows that several threads
 // fill or read at once: storage rows when the image presents its storage as
-// it is, else converted rows that stay locked until ReleaseRows. False when
-// a row cannot be had.
-bool LockRows(CBandedImage& image, std::vector<BYTE*>& rows)
+// it is, else converted rows that stay locked until ReleaseRows.
+// 0, or the imaging core's code of the row lock that failed.
+int32_t LockRows(CBandedImage& image, std::vector<BYTE*>& rows)
 {
     rows.assign(size_t(image.GetHeight()), nullptr);
     const bool plain = image.GetViewFormat() == image.GetFormat() && image.GetChannelView() == CHANNEL_NONE &&
@@ -152,13 +153,13 @@ bool LockRows(CBandedImage& image, std::vector<BYTE*>& rows)
             result = image.GetStorageRow(&rows[y], y);
         else
             LockImageRow(&image, &result, &rows[y], y);
-        if (result.Failed() || !rows[y])
+        if (const int32_t code = result.GetCode())
         {
             image.DropRowBuffers();
-            return false;
+            return code;
         }
     }
-    return true;
+    return 0;
 }
 
 // Writes back and frees the converted rows that LockRows kept.
@@ -249,14 +250,15 @@ template <int B> WriteRowFn WriteRowFor(int channels)
 
 // Fills the working image from the input samples inside the working
 // rectangle, in row bands.
-bool ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
-                     CBandedImage* image)
+// 0, or the imaging core's code of the row lock that failed.
+int32_t ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
+                        CBandedImage* image)
 {
     const int width = work.right - work.left;
     const int step = layout.planes * layout.bytesPerSample;
     std::vector<BYTE*> rows;
-    if (!LockRows(*image, rows))
-        return false;
+    if (const int32_t code = LockRows(*image, rows))
+        return code;
     const ReadRowFn read =
         layout.bytesPerSample == 1 ? ReadRowFor<1>(layout.channels) : ReadRowFor<2>(layout.channels);
     RunRowBands(image->GetHeight(), int64_t(width) * step,
@@ -268,7 +270,7 @@ bool ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const
                              width, step, layout.byteOfPlane);
                 });
     ReleaseRows(*image);
-    return true;
+    return 0;
 }
 
 // True when the image holds pixels of the working format and the working
@@ -279,7 +281,8 @@ bool FitsWorkingRect(CBandedImage& image, const HostLayout& layout, const RECT& 
            image.GetWidth() == work.right - work.left && image.GetHeight() == work.bottom - work.top;
 }
 
-// Copies every row of the input rectangle, all planes, into the output.
+// Copies every row of the input rectangle, all planes, into the output, in
+// row bands.
 void CopyInputToOutput(const FilterRecord& record, const HostLayout& layout)
 {
     const size_t rowBytes = size_t(RectWidth(record.inRect)) * layout.planes * layout.bytesPerSample;
@@ -308,20 +311,22 @@ bool CoversWholeOutput(const FilterRecord& record, const HostLayout& layout, con
 // Writes the working image over the working rectangle of the output (which
 // already holds the input where the working image does not reach), in row
 // bands.
-bool WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
-                      CBandedImage& image, CBandedImage& before)
+// 0, or the imaging core's code of the row lock that failed.
+int32_t WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
+                         CBandedImage& image, CBandedImage& before)
 {
     const int width = work.right - work.left;
     const int step = layout.planes * layout.bytesPerSample;
     const bool sixteen = layout.bytesPerSample == 2;
     std::vector<BYTE*> rows, unchanged;
-    if (!LockRows(image, rows))
-        return false;
-    if (sixteen && !LockRows(before, unchanged))
-    {
-        ReleaseRows(image);
-        return false;
-    }
+    if (const int32_t code = LockRows(image, rows))
+        return code;
+    if (sixteen)
+        if (const int32_t code = LockRows(before, unchanged))
+        {
+            ReleaseRows(image);
+            return code;
+        }
     const WriteRowFn write = sixteen ? WriteRowFor<2>(layout.channels) : WriteRowFor<1>(layout.channels);
     RunRowBands(image.GetHeight(), int64_t(width) * step,
                 [&](int32_t first, int32_t last, CBandGate&)
@@ -334,7 +339,7 @@ bool WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, cons
     ReleaseRows(image);
     if (sixteen)
         ReleaseRows(before);
-    return true;
+    return 0;
 }
 } // namespace
 
@@ -380,6 +385,14 @@ void CImageHolder::Clear()
     m_before.Destroy();
     m_masked = false;
     m_workRect = RECT{0, 0, 0, 0};
+    m_readOutOfMemory = false;
+}
+
+bool CImageHolder::Succeeded(int32_t code)
+{
+    if (code == CORE_OUT_OF_MEMORY)
+        m_readOutOfMemory = true;
+    return code == 0;
 }
 
 bool CImageHolder::ReadHostImage()
@@ -392,15 +405,17 @@ bool CImageHolder::ReadHostImage()
         if (Read())
             return true;
     }
-    catch (const CCoreError&)
+    catch (const CCoreError& error)
     {
         // Storage that cannot be had: the run finds no pixels and is refused.
         Clear();
+        m_readOutOfMemory = error.Code() == CORE_OUT_OF_MEMORY;
         return true;
     }
     catch (const std::bad_alloc&)
     {
         Clear();
+        m_readOutOfMemory = true;
         return true;
     }
     Clear();
@@ -423,7 +438,7 @@ bool CImageHolder::Read()
         m_masked = true;
         CBandedImage mask;
         m_workRect = RECT{0, 0, 0, 0};
-        if (width > 0 && height > 0 && ReadMask(record, width, height, &mask))
+        if (width > 0 && height > 0 && Succeeded(ReadMask(record, width, height, &mask)))
         {
             m_workRect = SelectionBounds(mask, 0);
             if (!IsRectEmptyOrNegative(m_workRect))
@@ -432,8 +447,8 @@ bool CImageHolder::Read()
                 const RECT cutRect{0, 0, m_workRect.right - m_workRect.left,
                                    m_workRect.bottom - m_workRect.top};
                 CBandedImage cut;
-                if (cut.CreateGray8(cutRect.right, cutRect.bottom).Succeeded() &&
-                    cut.CopyRectPixels(mask, m_workRect, cutRect).Succeeded())
+                if (Succeeded(cut.CreateGray8(cutRect.right, cutRect.bottom).GetCode()) &&
+                    Succeeded(cut.CopyRectPixels(mask, m_workRect, cutRect).GetCode()))
                     m_mask.MoveFrom(cut);
             }
         }
@@ -441,22 +456,23 @@ bool CImageHolder::Read()
     if (IsRectEmptyOrNegative(m_workRect))
         return true;
 
-    if ((m_image.*layout.create)(m_workRect.right - m_workRect.left, m_workRect.bottom - m_workRect.top,
-                                 nullptr)
-            .Failed())
+    if (!Succeeded((m_image.*layout.create)(m_workRect.right - m_workRect.left,
+                                            m_workRect.bottom - m_workRect.top, nullptr)
+                       .GetCode()))
         return true;
-    if (!ReadWorkingRows(record, layout, m_workRect, &m_image))
+    if (!Succeeded(ReadWorkingRows(record, layout, m_workRect, &m_image)))
     {
         m_image.Destroy();
         return true;
     }
-    if ((m_keepBefore || layout.bytesPerSample == 2) && m_before.CreateCopy(m_image).Failed())
+    if ((m_keepBefore || layout.bytesPerSample == 2) && !Succeeded(m_before.CreateCopy(m_image).GetCode()))
         m_before.Destroy();
     return true;
 }
 
 bool CImageHolder::WriteHostImage()
 {
+    m_writeOutOfMemory = false;
     if (!m_record)
         return false;
     const FilterRecord& record = *m_record;
@@ -473,18 +489,22 @@ bool CImageHolder::WriteHostImage()
             (layout.bytesPerSample == 2 && !FitsWorkingRect(m_before, layout, work)))
             return false;
     }
+    int32_t code = 0;
     try
     {
         if (!hasWork || !CoversWholeOutput(record, layout, work))
             CopyInputToOutput(record, layout);
-        return !hasWork || WriteWorkingRows(record, layout, work, m_image, m_before);
+        if (hasWork)
+            code = WriteWorkingRows(record, layout, work, m_image, m_before);
     }
-    catch (const CCoreError&)
+    catch (const CCoreError& error)
     {
-        return false;
+        code = error.Code() ? error.Code() : CORE_INVALID;
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        code = CORE_OUT_OF_MEMORY;
     }
+    m_writeOutOfMemory = code == CORE_OUT_OF_MEMORY;
+    return code == 0;
 }
