@@ -114,7 +114,18 @@ for c in "${cases[@]}"; do
     'BEGIN { b = (l == "rgb8" ? 3 : (l == "rgb16" ? 6 : 1)); printf "%.1f", w * h * b / 1048576 }')
 
   names=() lines=()
-  add() { names+=("$1"); lines+=("$(run "$@")"); }
+  # A program that fails (the probe takes at most 5000 x 4000 pixels) is
+  # listed as such; the others still run.
+  add() {
+    local result
+    if result="$(run "$@")"; then
+      names+=("$1")
+      lines+=("$result")
+    else
+      names+=("$1: failed")
+      lines+=("0 0 0")
+    fi
+  }
   add "vips sharpen" "$work/vips.png" vips sharpen "$image" "$work/vips.png"
   add "filterhost + plug-in (defaults, radius 2)" "$work/fh.png" "$host" "$image" "$work/fh.png"
   add "filterhost + plug-in, radius 10" "$work/fh10.png" "$host" --radius 10 "$image" "$work/fh10.png"
