@@ -41,11 +41,11 @@ for picture in gray graya rgb rgba rgb16; do
   for radius in 1 2 10; do
     for extra in "--no-remove-jpeg" "--remove-jpeg" "--no-remove-jpeg --mask $work/mask.png" "--remove-jpeg --mask $work/mask.png"; do
       # shellcheck disable=SC2086
-      "$old/filterhost" --plugin "$old/Orbryn2Zent.8bf" --radius "$radius" $extra "$work/$picture.png" "$work/old.png" >/dev/null
+      "$old/filterhost" --plugin "$old/Orbryn2Zent.8bf" --radius "$radius" $extra "$work/$picture.png" "$work/old.png" >/dev/null 2>&1
       for threads in 1 ""; do
         # shellcheck disable=SC2086
         ORBRYN_THREADS="$threads" "$new/filterhost" --plugin "$new/Orbryn2Zent.8bf" --radius "$radius" $extra \
-          "$work/$picture.png" "$work/new.png" >/dev/null
+          "$work/$picture.png" "$work/new.png" >/dev/null 2>&1
         runs=$((runs + 1))
         # The same file, or the same samples once decoded (another writer).
         if ! cmp -s "$work/old.png" "$work/new.png" &&
