@@ -4,12 +4,17 @@
 // levels with soft and hard edges between them, a gradient and fine noise on
 // top, so that the rank windows see both flat areas and edges. Each run
 // sharpens it with the default edge sharpness and line contrast and reports
-// Mpixel/s and the process's peak resident memory. A second benchmark runs the
-// whole operator on an RGB8 image of the same size (three channels, each
-// extracted, sharpened and inserted back).
+// Mpixel/s and the process's peak resident memory, on one thread and on all
+// cores (the worker pool's count; ORBRYN_THREADS is set for each run). A
+// second benchmark runs the whole operator on an RGB8 image of the same size
+// (three channels, each extracted, sharpened and inserted back); a third the
+// sharpening command on a 4740 x 3540 RGB8 photograph (Lab conversions and
+// kernel, as a run without the dialog does).
 #include "BandedImage.h"
+#include "CmdOrbryn.h"
 #include "Focusing.h"
 #include "Plane.h"
+#include "WorkerPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +22,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -68,15 +75,26 @@ void ReportThroughput(benchmark::State& state, int32_t width, int32_t height)
     state.counters["peak_MB"] = PeakResidentMegabytes();
 }
 
-CFocusingSettings BenchSettings(int64_t radius, int64_t preventNoise)
+// The command's defaults: noise prevention on with a noise level of 0.
+CFocusingSettings BenchSettings(int64_t radius)
 {
     CFocusingSettings settings;
     settings.radius = static_cast<double>(radius);
     settings.edgeSharpness = 30;
     settings.lineContrast = 100;
-    settings.noise = 4.0;
-    settings.preventNoiseAmplification = static_cast<int32_t>(preventNoise);
+    settings.noise = 0.0;
+    settings.preventNoiseAmplification = 1;
     return settings;
+}
+
+// Sets the worker pool's thread count for one benchmark: 0 means all cores.
+void UseThreads(benchmark::State& state, int64_t threads)
+{
+    if (threads > 0)
+        setenv("ORBRYN_THREADS", std::to_string(threads).c_str(), 1);
+    else
+        unsetenv("ORBRYN_THREADS");
+    state.counters["threads"] = WorkerThreadCount();
 }
 
 void BM_FocusingKernel(benchmark::State& state)
@@ -84,7 +102,8 @@ void BM_FocusingKernel(benchmark::State& state)
     const CPlane8& input = TestPlane();
     CPlane8 output = AllocPlane(kWidth, kHeight);
 
-    const CFocusing focusing(BenchSettings(state.range(0), state.range(1)));
+    const CFocusing focusing(BenchSettings(state.range(0)));
+    UseThreads(state, state.range(1));
 
     for (auto _ : state)
     {
@@ -126,7 +145,8 @@ void BM_FocusingRunRgb(benchmark::State& state)
         }
     }
 
-    CFocusing focusing(BenchSettings(state.range(0), 1));
+    CFocusing focusing(BenchSettings(state.range(0)));
+    UseThreads(state, state.range(1));
     for (auto _ : state)
     {
         if (focusing.Run(source, destination) != 0)
@@ -138,14 +158,66 @@ void BM_FocusingRunRgb(benchmark::State& state)
     }
     ReportThroughput(state, kWidth, kHeight);
 }
+
+// The sharpening command at its defaults (Radius 2) on a photograph-sized
+// RGB8 image: the test plane's pattern in three channels.
+void BM_CommandRgb(benchmark::State& state)
+{
+    constexpr int32_t width = 4740, height = 3540;
+    const CPlane8& plane = TestPlane();
+    CBandedImage source, destination;
+    if (source.Create(width, height, PixelFormat::Rgb8).Failed() ||
+        destination.Create(width, height, PixelFormat::Rgb8).Failed())
+    {
+        state.SkipWithError("no memory for the images");
+        return;
+    }
+    for (int32_t y = 0; y < height; ++y)
+    {
+        BYTE* row = source.GetRowPointer(y, 0, -1);
+        for (int32_t x = 0; x < width; ++x)
+        {
+            row[3 * x + 0] = plane[y][width - 1 - x];
+            row[3 * x + 1] = plane[y][x];
+            row[3 * x + 2] = static_cast<BYTE>((plane[y][x] + x / 20) & 0xff);
+        }
+    }
+    CCmdOrbryn command;
+    command.m_parameters.FindById(CCmdOrbryn::PARAM_RADIUS)->SetInt(static_cast<int>(state.range(0)));
+    UseThreads(state, state.range(1));
+    for (auto _ : state)
+    {
+        CJobDesc job;
+        job.m_pSource = &source;
+        job.m_pDestination = &destination;
+        if (command.Process(job) != 0)
+        {
+            state.SkipWithError("the command did not finish");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportThroughput(state, width, height);
+}
 } // namespace
 
+// threads 0: all cores.
 BENCHMARK(BM_FocusingKernel)
-    ->ArgNames({"radius", "prevent_noise"})
-    ->ArgsProduct({{1, 3, 10}, {0, 1}})
+    ->ArgNames({"radius", "threads"})
+    ->ArgsProduct({{1, 2, 5, 10}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-BENCHMARK(BM_FocusingRunRgb)->ArgName("radius")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FocusingRunRgb)
+    ->ArgNames({"radius", "threads"})
+    ->ArgsProduct({{1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_CommandRgb)
+    ->ArgNames({"radius", "threads"})
+    ->ArgsProduct({{2, 10}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -86,8 +86,11 @@ int32_t COrbrynApp::ProcessDirectly()
 {
     CBandedImage* source = m_imageHolder.GetImage();
     CBandedImage* mask = m_imageHolder.GetMask();
+    // The command writes every pixel of the destination (and makes it a
+    // copy of the source when it fails), so it starts without the source's
+    // pixels.
     CBandedImage destination;
-    int32_t code = destination.CreateCopy(*source).GetCode();
+    int32_t code = destination.CreateLike(source->GetWidth(), source->GetHeight(), *source).GetCode();
     if (code == 0)
     {
         CJobDesc job;
@@ -103,9 +106,11 @@ int32_t COrbrynApp::ProcessDirectly()
         CBandedImage merged;
         code = MaskMerge(source, &destination, &merged, mask, 0, nullptr).GetCode();
         if (code == 0)
-            code = CBandedImage::CopyPixels(destination, merged).GetCode();
+            code = destination.MoveFrom(merged).GetCode();
     }
+    // The result takes the working image's place; on every failure the
+    // working image stays as it was read.
     if (code == 0)
-        code = source->CreateCopy(destination).GetCode();
+        code = source->MoveFrom(destination).GetCode();
     return code;
 }

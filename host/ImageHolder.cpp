@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include "WorkerPool.h"
 
 namespace
 {
@@ -134,50 +137,36 @@ int32_t ReadMask(const FilterRecord& record, int width, int height, CBandedImage
     return 0;
 }
 
-// Fills the working image from the input samples inside the working
-// rectangle.
+// The address of every row of an image, for rows that several threads
+// fill or read at once: storage rows when the image presents its storage as
+// it is, else converted rows that stay locked until ReleaseRows.
 // 0, or the imaging core's code of the row lock that failed.
-int32_t ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
-                        CBandedImage* image)
+int32_t LockRows(CBandedImage& image, std::vector<BYTE*>& rows)
 {
-    const int width = work.right - work.left;
-    const int step = layout.planes * layout.bytesPerSample;
-    for (int y = 0; y < image->GetHeight(); ++y)
+    rows.assign(size_t(image.GetHeight()), nullptr);
+    const bool plain = image.GetViewFormat() == image.GetFormat() && image.GetChannelView() == CHANNEL_NONE &&
+                       !image.HasRowSlots();
+    for (int y = 0; y < image.GetHeight(); ++y)
     {
-        CRowLock lock;
-        if (const int32_t code = image->LockRow(&lock, y).GetCode())
-            return code;
-        BYTE* pixel = lock.Row();
-        const BYTE* sample = HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y);
-        for (int x = 0; x < width; ++x, pixel += layout.channels, sample += step)
+        CCoreResult result;
+        if (plain)
+            result = image.GetStorageRow(&rows[y], y);
+        else
+            LockImageRow(&image, &result, &rows[y], y);
+        if (const int32_t code = result.GetCode())
         {
-            for (int c = 0; c < layout.channels; ++c)
-                pixel[layout.byteOfPlane[c]] =
-                    layout.bytesPerSample == 1 ? sample[c] : SixteenToEight(LoadSample16(sample + 2 * c));
+            image.DropRowBuffers();
+            return code;
         }
     }
     return 0;
 }
 
-// True when the image holds pixels of the working format and the working
-// rectangle's size.
-bool FitsWorkingRect(CBandedImage& image, const HostLayout& layout, const RECT& work)
+// Writes back and frees the converted rows that LockRows kept.
+void ReleaseRows(CBandedImage& image)
 {
-    return image.HasStorage() && image.GetViewFormat() == layout.format &&
-           image.GetWidth() == work.right - work.left && image.GetHeight() == work.bottom - work.top;
-}
-
-// Copies every row of the input rectangle, all planes, into the output.
-void CopyInputToOutput(const FilterRecord& record, const HostLayout& layout)
-{
-    const size_t rowBytes = size_t(RectWidth(record.inRect)) * layout.planes * layout.bytesPerSample;
-    for (int y = 0; y < RectHeight(record.inRect); ++y)
-    {
-        const BYTE* from = HostPixel(record.inData, record.inRowBytes, layout, 0, y);
-        BYTE* to = HostPixel(record.outData, record.outRowBytes, layout, 0, y);
-        if (from != to)
-            std::memmove(to, from, rowBytes);
-    }
+    if (image.HasRowSlots())
+        image.DropRowBuffers();
 }
 
 // The output sample of a 16-bit document: the input moved by the change
@@ -190,41 +179,166 @@ uint16_t WriteBack16(uint16_t input, BYTE result, BYTE before)
     return uint16_t(std::clamp(moved, 0, 32768));
 }
 
+// One row of host samples into working pixels, for C channels of B bytes.
+template <int C, int B>
+void ReadRow(BYTE* pixel, const BYTE* sample, int width, int step, const BYTE* byteOfPlane)
+{
+    BYTE at[C];
+    for (int c = 0; c < C; ++c)
+        at[c] = byteOfPlane[c];
+    for (int x = 0; x < width; ++x, pixel += C, sample += step)
+        for (int c = 0; c < C; ++c)
+            pixel[at[c]] = B == 1 ? sample[c] : SixteenToEight(LoadSample16(sample + 2 * c));
+}
+
+// One row of working pixels into host samples. 16-bit samples move by the
+// filter's change only (WriteBack16), against the unchanged copy's row.
+template <int C, int B>
+void WriteRow(BYTE* output, const BYTE* input, const BYTE* pixel, const BYTE* unchanged, int width, int step,
+              const BYTE* byteOfPlane)
+{
+    BYTE at[C];
+    for (int c = 0; c < C; ++c)
+        at[c] = byteOfPlane[c];
+    for (int x = 0; x < width; ++x, pixel += C, input += step, output += step)
+    {
+        for (int c = 0; c < C; ++c)
+        {
+            if (B == 1)
+                output[c] = pixel[at[c]];
+            else
+                StoreSample16(output + 2 * c,
+                              WriteBack16(LoadSample16(input + 2 * c), pixel[at[c]], unchanged[at[c]]));
+        }
+        if (B != 1)
+            unchanged += C;
+    }
+}
+
+using ReadRowFn = void (*)(BYTE*, const BYTE*, int, int, const BYTE*);
+using WriteRowFn = void (*)(BYTE*, const BYTE*, const BYTE*, const BYTE*, int, int, const BYTE*);
+
+template <int B> ReadRowFn ReadRowFor(int channels)
+{
+    switch (channels)
+    {
+    case 1:
+        return ReadRow<1, B>;
+    case 2:
+        return ReadRow<2, B>;
+    case 3:
+        return ReadRow<3, B>;
+    default:
+        return ReadRow<4, B>;
+    }
+}
+
+template <int B> WriteRowFn WriteRowFor(int channels)
+{
+    switch (channels)
+    {
+    case 1:
+        return WriteRow<1, B>;
+    case 2:
+        return WriteRow<2, B>;
+    case 3:
+        return WriteRow<3, B>;
+    default:
+        return WriteRow<4, B>;
+    }
+}
+
+// Fills the working image from the input samples inside the working
+// rectangle, in row bands.
+// 0, or the imaging core's code of the row lock that failed.
+int32_t ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
+                        CBandedImage* image)
+{
+    const int width = work.right - work.left;
+    const int step = layout.planes * layout.bytesPerSample;
+    std::vector<BYTE*> rows;
+    if (const int32_t code = LockRows(*image, rows))
+        return code;
+    const ReadRowFn read =
+        layout.bytesPerSample == 1 ? ReadRowFor<1>(layout.channels) : ReadRowFor<2>(layout.channels);
+    RunRowBands(image->GetHeight(), int64_t(width) * step,
+                [&](int32_t first, int32_t last, CBandGate&)
+                {
+                    for (int32_t y = first; y < last; ++y)
+                        read(rows[y],
+                             HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y),
+                             width, step, layout.byteOfPlane);
+                });
+    ReleaseRows(*image);
+    return 0;
+}
+
+// True when the image holds pixels of the working format and the working
+// rectangle's size.
+bool FitsWorkingRect(CBandedImage& image, const HostLayout& layout, const RECT& work)
+{
+    return image.HasStorage() && image.GetViewFormat() == layout.format &&
+           image.GetWidth() == work.right - work.left && image.GetHeight() == work.bottom - work.top;
+}
+
+// Copies every row of the input rectangle, all planes, into the output, in
+// row bands.
+void CopyInputToOutput(const FilterRecord& record, const HostLayout& layout)
+{
+    const size_t rowBytes = size_t(RectWidth(record.inRect)) * layout.planes * layout.bytesPerSample;
+    RunRowBands(RectHeight(record.inRect), int64_t(rowBytes),
+                [&](int32_t first, int32_t last, CBandGate&)
+                {
+                    for (int32_t y = first; y < last; ++y)
+                    {
+                        const BYTE* from = HostPixel(record.inData, record.inRowBytes, layout, 0, y);
+                        BYTE* to = HostPixel(record.outData, record.outRowBytes, layout, 0, y);
+                        if (from != to)
+                            std::memmove(to, from, rowBytes);
+                    }
+                });
+}
+
+// True when writing the working image fills every sample of the output
+// rectangle: the working rectangle is the whole output and every plane of a
+// pixel is a working channel.
+bool CoversWholeOutput(const FilterRecord& record, const HostLayout& layout, const RECT& work)
+{
+    return layout.channels == layout.planes && work.left == 0 && work.top == 0 &&
+           work.right == RectWidth(record.outRect) && work.bottom == RectHeight(record.outRect);
+}
+
 // Writes the working image over the working rectangle of the output (which
-// already holds the input).
+// already holds the input where the working image does not reach), in row
+// bands.
 // 0, or the imaging core's code of the row lock that failed.
 int32_t WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
                          CBandedImage& image, CBandedImage& before)
 {
     const int width = work.right - work.left;
     const int step = layout.planes * layout.bytesPerSample;
-    for (int y = 0; y < image.GetHeight(); ++y)
-    {
-        CRowLock resultRow, beforeRow;
-        if (const int32_t code = image.LockRow(&resultRow, y).GetCode())
-            return code;
-        if (layout.bytesPerSample == 2)
-            if (const int32_t code = before.LockRow(&beforeRow, y).GetCode())
-                return code;
-        const BYTE* pixel = resultRow.Row();
-        const BYTE* unchanged = beforeRow.Row();
-        const BYTE* input = HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y);
-        BYTE* output = HostPixel(record.outData, record.outRowBytes, layout, work.left, work.top + y);
-        for (int x = 0; x < width; ++x, pixel += layout.channels, input += step, output += step)
+    const bool sixteen = layout.bytesPerSample == 2;
+    std::vector<BYTE*> rows, unchanged;
+    if (const int32_t code = LockRows(image, rows))
+        return code;
+    if (sixteen)
+        if (const int32_t code = LockRows(before, unchanged))
         {
-            for (int c = 0; c < layout.channels; ++c)
-            {
-                const int b = layout.byteOfPlane[c];
-                if (layout.bytesPerSample == 1)
-                    output[c] = pixel[b];
-                else
-                    StoreSample16(output + 2 * c,
-                                  WriteBack16(LoadSample16(input + 2 * c), pixel[b], unchanged[b]));
-            }
-            if (unchanged)
-                unchanged += layout.channels;
+            ReleaseRows(image);
+            return code;
         }
-    }
+    const WriteRowFn write = sixteen ? WriteRowFor<2>(layout.channels) : WriteRowFor<1>(layout.channels);
+    RunRowBands(image.GetHeight(), int64_t(width) * step,
+                [&](int32_t first, int32_t last, CBandGate&)
+                {
+                    for (int32_t y = first; y < last; ++y)
+                        write(HostPixel(record.outData, record.outRowBytes, layout, work.left, work.top + y),
+                              HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y),
+                              rows[y], sixteen ? unchanged[y] : nullptr, width, step, layout.byteOfPlane);
+                });
+    ReleaseRows(image);
+    if (sixteen)
+        ReleaseRows(before);
     return 0;
 }
 } // namespace
@@ -351,7 +465,7 @@ bool CImageHolder::Read()
         m_image.Destroy();
         return true;
     }
-    if (!Succeeded(m_before.CreateCopy(m_image).GetCode()))
+    if ((m_keepBefore || layout.bytesPerSample == 2) && !Succeeded(m_before.CreateCopy(m_image).GetCode()))
         m_before.Destroy();
     return true;
 }
@@ -378,7 +492,8 @@ bool CImageHolder::WriteHostImage()
     int32_t code = 0;
     try
     {
-        CopyInputToOutput(record, layout);
+        if (!hasWork || !CoversWholeOutput(record, layout, work))
+            CopyInputToOutput(record, layout);
         if (hasWork)
             code = WriteWorkingRows(record, layout, work, m_image, m_before);
     }

@@ -53,6 +53,13 @@ class CImageHolder : public VImageViewHost
     CImageHolder& operator=(const CImageHolder&) = delete;
     ~CImageHolder() override = default;
 
+    // Whether a read of an 8-bit document keeps the unchanged copy (true at
+    // construction). The dialog reads it; a run without the dialog does
+    // not, and then only a 16-bit document, whose write-back compares with
+    // it, gets one.
+    void SetKeepUnchangedCopy(bool keep) noexcept { m_keepBefore = keep; }
+    bool KeepsUnchangedCopy() const noexcept { return m_keepBefore; }
+
     // The record that the next read and write use (Continue sets it).
     void SetFilterRecord(FilterRecord* record) noexcept { m_record = record; }
     FilterRecord* GetFilterRecord() const noexcept { return m_record; }
@@ -65,8 +72,9 @@ class CImageHolder : public VImageViewHost
     bool ReadHostImage();
 
     // Writes the working image into the current record's output buffer:
-    // the whole output rectangle first takes the input, then the working
-    // rectangle takes the working image. 8-bit samples are stored as they
+    // the whole output rectangle first takes the input (unless the working
+    // image covers every sample of it), then the working rectangle takes the
+    // working image. Rows move in bands on the worker pool. 8-bit samples are stored as they
     // are. A 16-bit sample changes by exactly what the filter changed: it
     // becomes clamp(input + EightToSixteen(result) - EightToSixteen(before),
     // 0, 32768), and a sample whose result equals its unchanged copy keeps
@@ -103,6 +111,7 @@ class CImageHolder : public VImageViewHost
     bool m_masked = false;
     CBandedImage m_before;
     RECT m_workRect{0, 0, 0, 0};
+    bool m_keepBefore = true;
     bool m_writeOutOfMemory = false;
     bool m_readOutOfMemory = false;
 };

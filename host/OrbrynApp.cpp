@@ -114,6 +114,8 @@ int16_t COrbrynApp::OnPrepare(FilterRecord* record, intptr_t* data)
         return noErr;
     ScriptedValues& values = GetScriptedValues();
     ShowDialog = ReadScriptingDescriptor(globals, values) ? 1 : 0;
+    // Only the dialog (and the 16-bit write-back) reads the unchanged copy.
+    m_imageHolder.SetKeepUnchangedCopy(ShowDialog != 0);
     m_runPrepared = true;
     if (values.Radius > 0 && m_command)
     {

@@ -1,5 +1,7 @@
 #include "PluginEntry.h"
 
+#include "WorkerPool.h"
+
 #include "CoreResult.h"
 #include "PluginInterface.h"
 #include "WinPath.h"
@@ -107,10 +109,13 @@ void PluginModuleUnload()
 {
     CModuleState& state = State();
     CPluginApp* app = state.app;
-    if (!app)
-        return;
-    state.app = nullptr;
-    ShutDown(app);
+    if (app)
+    {
+        state.app = nullptr;
+        ShutDown(app);
+    }
+    // The workers run the module's code: they end before it is unmapped.
+    ShutdownWorkerPool();
 }
 
 CPluginApp* PluginModuleApp()

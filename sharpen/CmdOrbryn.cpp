@@ -209,6 +209,8 @@ int32_t CCmdOrbryn::Process(CJobDesc& job)
 
 int32_t CCmdOrbryn::Sharpen(CBandedImage& source, CBandedImage& destination, CProgress* parent)
 {
+    if (m_useStorageRows && CanSharpenRows(source, destination))
+        return SharpenRows(source, destination, parent);
     const CFocusingSettings settings = GetFocusingSettings();
     const bool removeJpeg = GetInt(PARAM_REMOVE_JPEG) != 0;
 

@@ -54,10 +54,11 @@ class CCmdOrbryn : public CGenericCommand
     // first line of preset files.
     std::string GetName() const override;
     void RegisterParameters() override;
-    // Sharpens the job's source into its destination, which must be a copy
-    // of the source (same size, format and pixels). 0 on success; otherwise
-    // the failing step's code (100 when cancelled), the destination is a
-    // copy of the source again and SaveOnDestroy is cleared.
+    // Sharpens the job's source into its destination, an image of the
+    // source's size and format (its pixels are all written; a copy of the
+    // source serves as well). 0 on success; otherwise the failing step's
+    // code (100 when cancelled), the destination is a copy of the source and
+    // SaveOnDestroy is cleared.
     int32_t Process(CJobDesc& job) override;
 
     // The kernel settings from the current parameter values.
@@ -70,9 +71,20 @@ class CCmdOrbryn : public CGenericCommand
     // destructor saves the parameters.
     std::atomic<int32_t> SaveOnDestroy{0};
 
+    // True when both images present their 8-bit storage without a view, at
+    // the same size and format: Process then takes the road over storage
+    // rows, whose passes run in row bands on the worker pool.
+    static bool CanSharpenRows(const CBandedImage& source, const CBandedImage& destination);
+    // Whether Process may take that road (true at construction). The road
+    // through channel views serves every image and gives the same bytes;
+    // turning the storage road off lets the two be compared.
+    void UseStorageRows(bool use) { m_useStorageRows = use; }
+
   private:
     // Steps 2 to 6 of Process; the result code.
     int32_t Sharpen(CBandedImage& source, CBandedImage& destination, CProgress* parent);
+    // Sharpen over storage rows (CmdOrbrynRows.cpp); the same bytes.
+    int32_t SharpenRows(CBandedImage& source, CBandedImage& destination, CProgress* parent);
     // Converts every row of an RGB8 (or RGB8-presented) image to Lab in place.
     CCoreResult ConvertToLab(CBandedImage& work);
     // Puts the sharpened lightness (byte 0 of each destination pixel) into
@@ -88,6 +100,7 @@ class CCmdOrbryn : public CGenericCommand
     std::unique_ptr<CGridSamples> m_labGrid;
     std::unique_ptr<CLabtoRGBD8> m_toRgb;
     std::unique_ptr<CColorLut8> m_labToRgb;
+    bool m_useStorageRows = true;
 };
 
 // Moves the level of a and b grid dimensions (1 and 2) that lies nearest

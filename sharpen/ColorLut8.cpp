@@ -148,8 +148,71 @@ void CColorLut8::Apply(const uint8_t* input, uint8_t* output, ptrdiff_t count, p
         inputStride = m_inputCount;
     if (outputStride == 0)
         outputStride = m_outputCount;
+    if (m_inputCount == 3 && m_outputCount == 3)
+    {
+        Apply3(input, output, count, inputStride, outputStride);
+        return;
+    }
     for (ptrdiff_t i = 0; i < count; ++i)
         ApplyOne(input + i * inputStride, output + i * outputStride);
+}
+
+namespace
+{
+// The tetrahedron of a cube cell, by the order of the three fractions:
+// indexed by (f0 >= f1) | (f1 >= f2) << 1 | (f0 >= f2) << 2, the corner
+// reached after the first and the second step up (as corner bits) and which
+// fractions are the largest, middle and smallest. The two indices that no
+// three numbers give (3 and 4) repeat a neighbour; among equal fractions
+// any order gives the same result, as a corner between them weighs 0.
+struct CTetrahedron
+{
+    uint8_t first, second;
+    uint8_t largest, middle, smallest;
+};
+
+constexpr CTetrahedron kTetrahedra[8] = {
+    {4, 6, 2, 1, 0}, // f2 > f1 > f0
+    {4, 5, 2, 0, 1}, // f2 > f0 >= f1
+    {2, 6, 1, 2, 0}, // f1 >= f2 > f0
+    {1, 3, 0, 1, 2}, // no three numbers: as 7
+    {2, 3, 1, 0, 2}, // no three numbers: as 6
+    {1, 5, 0, 2, 1}, // f0 >= f2 > f1
+    {2, 3, 1, 0, 2}, // f1 > f0 >= f2
+    {1, 3, 0, 1, 2}, // f0 >= f1 >= f2
+};
+} // namespace
+
+void CColorLut8::Apply3(const uint8_t* input, uint8_t* output, ptrdiff_t count, ptrdiff_t inputStride,
+                        ptrdiff_t outputStride) const
+{
+    // ApplyOne unrolled for three dimensions and without branches: the
+    // cell's base entry, the tetrahedron that the fractions' order picks,
+    // and the four corner weights.
+    const uint8_t* table = m_table.data();
+    const size_t n0 = static_cast<size_t>(m_gridSize[0]);
+    const size_t n1 = static_cast<size_t>(m_gridSize[1]);
+    const ptrdiff_t* offset = m_cornerOffset;
+    for (ptrdiff_t i = 0; i < count; ++i)
+    {
+        const uint8_t* in = input + i * inputStride;
+        const uint8_t v0 = in[0], v1 = in[1], v2 = in[2];
+        const int f[3] = {m_fraction[0][v0], m_fraction[1][v1], m_fraction[2][v2]};
+        const uint8_t* base = table + (m_cell[0][v0] + n0 * (m_cell[1][v1] + n1 * m_cell[2][v2])) * 3;
+        const CTetrahedron& t = kTetrahedra[(f[0] >= f[1]) | (f[1] >= f[2]) << 1 | (f[0] >= f[2]) << 2];
+        const int fa = f[t.largest], fb = f[t.middle], fc = f[t.smallest];
+        const int w0 = 256 - fa, w1 = fa - fb, w2 = fb - fc, w3 = fc;
+        const uint8_t* p1 = base + offset[t.first];
+        const uint8_t* p2 = base + offset[t.second];
+        const uint8_t* p3 = base + offset[7];
+        const int r0 = (128 + w0 * base[0] + w1 * p1[0] + w2 * p2[0] + w3 * p3[0]) >> 8;
+        const int r1 = (128 + w0 * base[1] + w1 * p1[1] + w2 * p2[1] + w3 * p3[1]) >> 8;
+        const int r2 = (128 + w0 * base[2] + w1 * p1[2] + w2 * p2[2] + w3 * p3[2]) >> 8;
+        uint8_t* out = output + i * outputStride;
+        out[0] = static_cast<uint8_t>(r0);
+        out[1] = static_cast<uint8_t>(r1);
+        out[2] = static_cast<uint8_t>(r2);
+    }
 }
 
 void CColorLut8::ApplyOne(const uint8_t* input, uint8_t* output) const

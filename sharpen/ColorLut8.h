@@ -70,16 +70,22 @@ class CColorLut8 : public VColorLut8
     // Converts count tuples. A stride is the byte distance from one tuple to
     // the next; 0 means the input (or output) count. Input and output may be
     // the same buffer when each output tuple starts where its input tuple
-    // does.
+    // does. Tables of three inputs and three outputs (the colour tables)
+    // take a road of their own that gives ApplyOne's bytes for every input.
     virtual void Apply(const uint8_t* input, uint8_t* output, ptrdiff_t count, ptrdiff_t inputStride,
                        ptrdiff_t outputStride) const;
+
+    // One tuple by the general road, for any counts.
+    void ApplyOne(const uint8_t* input, uint8_t* output) const;
 
     // Recomputes the table through the functor at the points of grid, taking
     // over its sizes and levels. On an error the table is left as it was.
     virtual void Fill(const CGridSamples& grid);
 
   private:
-    void ApplyOne(const uint8_t* input, uint8_t* output) const;
+    // Apply for three inputs and three outputs.
+    void Apply3(const uint8_t* input, uint8_t* output, ptrdiff_t count, ptrdiff_t inputStride,
+                ptrdiff_t outputStride) const;
 
     const VUserFunctor8* m_functor;
     std::vector<uint8_t> m_table;

@@ -5,8 +5,13 @@
 #include "FilterRows.h"
 #include "PixelFormat.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "WorkerPool.h"
 
 namespace
 {
@@ -145,7 +150,94 @@ int32_t CFilterContext::Run(FilterGraphBuilder builder)
 int32_t CFilterContext::RunRemoveJpeg()
 {
     ResetParams();
-    return Run(BuildRemoveJpegArtefacts);
+    // The fit's 5 x 5 window reaches two rows above and below.
+    return RunInBands(BuildRemoveJpegArtefacts, 2);
+}
+
+namespace
+{
+// What the rows of one band's filter run report to: the rows of the band
+// itself count on the pass's gate; the margin rows above and below, which
+// only feed the band's windows, do not.
+struct CBandRun
+{
+    CBandGate* gate;
+    int32_t firstOwn; // the band's first row, in the run's rows
+    int32_t ownRows;
+};
+
+int BandRowDone(void* context, int32_t row)
+{
+    CBandRun& run = *static_cast<CBandRun*>(context);
+    const bool own = row >= run.firstOwn && row < run.firstOwn + run.ownRows;
+    const bool stop = own ? run.gate->RowDone() : run.gate->Stopped();
+    return stop ? 0 : 1;
+}
+} // namespace
+
+int32_t CFilterContext::RunInBands(FilterGraphBuilder builder, int32_t reach)
+{
+    // A row callback sees the rows in order, one run at a time.
+    if (m_rowCallback || !m_destination)
+        return Run(builder);
+    if (!PrepareRowTables())
+    {
+        if (m_source)
+            m_source->DropRowBuffers();
+        m_destination->DropRowBuffers();
+        return CORE_NOT_CREATED;
+    }
+    m_params.format = m_sourceImage.format;
+    const int32_t width = m_sourceImage.width;
+    const int32_t height = m_sourceImage.height;
+    const FilterFormat format = m_sourceImage.format;
+    const size_t rowBytes = static_cast<size_t>(width) * (FilterFormatBits(format) / 8);
+    // Each band runs the whole graph over its rows and `reach` rows on
+    // either side, so that every window of its own rows reads the image's
+    // rows exactly as one run over the whole image does; the margin rows'
+    // results go to scratch rows. The graph's nodes keep nothing outside
+    // the graph, so bands run side by side.
+    std::atomic<int32_t> failure{FILTER_OK};
+    int32_t reported = 0;
+    const int32_t stop = RunRowBands(
+        height, static_cast<int64_t>(rowBytes) * 16,
+        [&](int32_t first, int32_t last, CBandGate& gate)
+        {
+            const int32_t top = std::max(0, first - reach);
+            const int32_t bottom = std::min(height, last + reach);
+            const int32_t rows = bottom - top;
+            std::vector<uint8_t*> sourceRows(static_cast<size_t>(rows)), destinationRows(sourceRows.size());
+            std::vector<uint8_t> scratch(rowBytes * static_cast<size_t>((first - top) + (bottom - last)));
+            size_t scratchUsed = 0;
+            for (int32_t i = 0; i < rows; ++i)
+            {
+                const int32_t y = top + i;
+                sourceRows[i] = m_sourceImage.rows[y];
+                if (y >= first && y < last)
+                    destinationRows[i] = m_destinationImage.rows[y];
+                else
+                {
+                    destinationRows[i] = scratch.data() + scratchUsed;
+                    scratchUsed += rowBytes;
+                }
+            }
+            const FilterImage source{sourceRows.data(), width, rows, format};
+            const FilterImage destination{destinationRows.data(), width, rows, format};
+            CBandRun run{&gate, first - top, last - first};
+            const int32_t code = RunFilter(&destination, &source, &m_params, builder, BandRowDone, &run);
+            int32_t none = FILTER_OK;
+            if (code != FILTER_OK && !gate.Stopped())
+                failure.compare_exchange_strong(none, code);
+        },
+        [&](int32_t rowsDone)
+        {
+            const int32_t step = rowsDone - reported;
+            reported = rowsDone;
+            return m_progress.Step(step) != 0 ? 1 : 0;
+        });
+    m_source->DropRowBuffers();
+    m_destination->DropRowBuffers();
+    return stop != 0 || failure.load() != FILTER_OK ? CORE_CANCELLED : CORE_OK;
 }
 
 int32_t CFilterContext::RunNoiseEstimates(int32_t half)

@@ -8,8 +8,9 @@
 // sees each filtered row while it is the newest, and nothing else keeps it.
 //
 // The context is built on its caller's stack and used for one run. The
-// filter library keeps state in process-wide statics without locks, so no
-// two contexts may run at the same time.
+// filter library's division tables are process-wide statics without locks,
+// so no two contexts may run at the same time; the JPEG-artefact graphs of
+// one run's row bands use none of them and run side by side.
 #pragma once
 
 #include "FilterEngine.h"
@@ -38,7 +39,9 @@ class CFilterContext
     // 0, all channels, no format.
     void ResetParams();
 
-    // "Remove JPEG artefacts": (I + Interpolar_5(I)) >> 1 per channel.
+    // "Remove JPEG artefacts": (I + Interpolar_5(I)) >> 1 per channel, in
+    // row bands on the worker pool when there is a destination and no row
+    // callback (the same bytes as one run).
     int32_t RunRemoveJpeg();
     // "Noise estimates" with a window of 2 half + 1 pixels.
     int32_t RunNoiseEstimates(int32_t half);
@@ -55,6 +58,11 @@ class CFilterContext
 
   private:
     friend int FilterContextRowBridge(void* context, int32_t row);
+
+    // Run in row bands, each with `reach` rows above and below that feed
+    // its windows: the graph's reach. Falls back to Run with a row callback
+    // or without a destination.
+    int32_t RunInBands(FilterGraphBuilder builder, int32_t reach);
 
     bool PrepareRowTables();
     // Fills `table` with the image's rows; false when a row cannot be had.

@@ -98,28 +98,14 @@ constexpr FilterFormatEntry Entry(int32_t id, int32_t bits, int32_t flags, Layou
     return e;
 }
 
-// One-entry caches of the last format and channel found; process-wide and
-// unguarded, like the rest of the library (one run at a time).
-int32_t g_cachedFormat = -1;
-int32_t g_cachedFormatIndex = 0;
-int32_t g_cachedChannel = -1;
-int32_t g_cachedChannelIndex = 0;
-
+// Plain searches of the short tables, without a cache: the row filters of
+// graphs that run side by side on several threads ask for formats and
+// channels at every row.
 const FilterFormatEntry* FindFormat(FilterFormat format)
 {
-    // A hit must name the entry it found: before the first lookup the cache
-    // holds no format, and an id outside the table never hits it.
-    if (format == g_cachedFormat && FilterFormatTable[g_cachedFormatIndex].id == format)
-        return &FilterFormatTable[g_cachedFormatIndex];
     for (int32_t i = 0; i < FILTER_FORMAT_COUNT; ++i)
-    {
         if (FilterFormatTable[i].id == format)
-        {
-            g_cachedFormat = format;
-            g_cachedFormatIndex = i;
             return &FilterFormatTable[i];
-        }
-    }
     return nullptr;
 }
 
@@ -127,17 +113,9 @@ const FilterChannelEntry* FindChannel(const FilterFormatEntry* entry, FilterChan
 {
     if (!entry)
         return nullptr;
-    if (channel == g_cachedChannel && entry->channels[g_cachedChannelIndex].channel == channel)
-        return &entry->channels[g_cachedChannelIndex];
     for (int32_t i = 0; i < FILTER_CHANNEL_COUNT; ++i)
-    {
         if (entry->channels[i].channel == channel)
-        {
-            g_cachedChannel = channel;
-            g_cachedChannelIndex = i;
             return &entry->channels[i];
-        }
-    }
     return nullptr;
 }
 } // namespace

@@ -72,16 +72,6 @@ bool WindowRowReady(CFilterNode* node, size_t scratchWords)
     return AllocateScratch(node, scratchWords * sizeof(int64_t));
 }
 
-// The blur's current division table and shift, set at the start of every
-// row.
-const uint8_t* g_blurTable = nullptr;
-int32_t g_blurShift = 0;
-
-// The fit's constants and the half kernel they were computed for.
-int32_t g_fitHalf = -1;
-int64_t g_fitMinus2 = 0;
-int64_t g_fitPlus2 = 0;
-int64_t g_fitSquared = 0;
 } // namespace
 
 void BlurRow(CFilterNode* node)
@@ -98,9 +88,11 @@ void BlurRow(CFilterNode* node)
         if (node->code)
             return;
     }
-    GetDivisionTable(node, &g_blurTable, &g_blurShift);
-    const uint8_t* table = g_blurTable;
-    const int32_t shift = g_blurShift;
+    // The node's division table and shift, taken at every row; nothing of
+    // a row is kept outside its graph, so graphs may run side by side.
+    const uint8_t* table = nullptr;
+    int32_t shift = 0;
+    GetDivisionTable(node, &table, &shift);
 
     // Column sums for the image columns -e .. w - 1 + e, at index column + e.
     // Window sums reach 255 n^2 and are kept in 64 bits, so even the widest
@@ -157,14 +149,10 @@ void InterpolarRow(CFilterNode* node)
     const int32_t r = node->rowCounter;
     if (!WindowRowReady(node, 3 * static_cast<size_t>(g) + 3 * (static_cast<size_t>(g) + w - 1) + 5))
         return;
-    if (g_fitHalf != e)
-    {
-        g_fitHalf = e;
-        g_fitMinus2 = g - 2;
-        g_fitPlus2 = g + 2;
-        g_fitSquared = static_cast<int64_t>(g) * g;
-    }
-    const int64_t gg = g_fitSquared;
+    // The fit's constants, from the node's own kernel size.
+    const int64_t fitMinus2 = g - 2;
+    const int64_t fitPlus2 = g + 2;
+    const int64_t gg = static_cast<int64_t>(g) * g;
 
     // Per column (image column k - e at index k): the window's vertical
     // sums of I, q I and q^2 I, q the row position 0 .. G - 1 from the top.
@@ -218,8 +206,8 @@ void InterpolarRow(CFilterNode* node)
     uint8_t* out = node->outputRow;
     for (int32_t x = 0;; ++x)
     {
-        int64_t t1 = (sx + sy - sxx - syy) / g_fitMinus2;
-        int64_t t2 = 15 * (sx + sy + s0 + t1) / g_fitPlus2;
+        int64_t t1 = (sx + sy - sxx - syy) / fitMinus2;
+        int64_t t2 = 15 * (sx + sy + s0 + t1) / fitPlus2;
         int64_t v = (t2 - 4 * s0) / gg;
         out[x] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
         if (x + 1 == w)

@@ -5,10 +5,13 @@
 #include "Plane.h"
 #include "Progress.h"
 #include "RankWindow.h"
+#include "SmallWindows.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -83,8 +86,17 @@ template <class CopyFn> CCoreResult ForEachChannelRow(CBandedImage& image, int32
     return {};
 }
 
-// The output of sample s with its windows positioned on it.
-uint8_t OutputSample(int32_t s, const CRankWindow* windows, const CFocusingTables& t)
+// The statistics of one row for every scale: median, minimum and maximum of
+// each sample's window.
+struct CRowStatistics
+{
+    const uint8_t* med[3];
+    const uint8_t* min[3];
+    const uint8_t* max[3];
+};
+
+// OutputSample from a row's statistics.
+uint8_t OutputFromStatistics(int32_t s, const CRowStatistics& r, int32_t x, const CFocusingTables& t)
 {
     const int32_t n = t.scaleCount;
     int32_t scale = n - 1;
@@ -94,7 +106,7 @@ uint8_t OutputSample(int32_t s, const CRankWindow* windows, const CFocusingTable
         amplified = false;
         for (int32_t i = 0; i < n; ++i)
         {
-            const int32_t dev = s - windows[i].Median();
+            const int32_t dev = s - r.med[i][x];
             if (static_cast<float>(dev * dev) > t.noiseThreshold)
             {
                 scale = i;
@@ -103,8 +115,7 @@ uint8_t OutputSample(int32_t s, const CRankWindow* windows, const CFocusingTable
             }
         }
     }
-    const CRankWindow& w = windows[scale];
-    const int32_t med = w.Median(), min = w.Min(), max = w.Max();
+    const int32_t med = r.med[scale][x], min = r.min[scale][x], max = r.max[scale][x];
     if (max == min)
         return static_cast<uint8_t>(min);
 
@@ -117,6 +128,54 @@ uint8_t OutputSample(int32_t s, const CRankWindow* windows, const CFocusingTable
         static_cast<int32_t>(static_cast<float>(range) * t.curve[scale][v] + static_cast<float>(min));
     return static_cast<uint8_t>(std::clamp(contrast + detail, 0, 255));
 }
+
+// What one band of rows keeps while it runs: the statistics rows of every
+// scale, the window's rows, the networks' scratch.
+class CBandStatistics
+{
+  public:
+    CBandStatistics(const CFocusingTables& t, int32_t width) : m_t(t), m_width(width)
+    {
+        m_values.resize(static_cast<size_t>(9) * width);
+        for (int32_t i = 0; i < t.scaleCount; ++i)
+        {
+            m_rows.med[i] = Values(3 * i);
+            m_rows.min[i] = Values(3 * i + 1);
+            m_rows.max[i] = Values(3 * i + 2);
+        }
+    }
+
+    // Fills the statistics of row y.
+    const CRowStatistics& Row(const uint8_t* const* input, const BorderEntry* columns,
+                              const BorderEntry* rowTable, int32_t y)
+    {
+        for (int32_t i = 0; i < m_t.scaleCount; ++i)
+        {
+            const int32_t size = m_t.size[i];
+            const int32_t half = m_t.half[i];
+            for (int32_t j = 0; j < size; ++j)
+                m_windowRows[j] = input[rowTable[y - half + j]];
+            uint8_t* med = Values(3 * i);
+            uint8_t* min = Values(3 * i + 1);
+            uint8_t* max = Values(3 * i + 2);
+            if (IsSmallWindow(size))
+                SmallWindowRow(size, m_windowRows, columns, m_width, med, min, max, m_scratch);
+            else
+                RankWindowRow(size, m_windowRows, columns, m_width, med, min, max);
+        }
+        return m_rows;
+    }
+
+  private:
+    uint8_t* Values(int32_t k) { return m_values.data() + static_cast<size_t>(k) * m_width; }
+
+    const CFocusingTables& m_t;
+    const int32_t m_width;
+    std::vector<uint8_t> m_values;
+    CRowStatistics m_rows{};
+    const uint8_t* m_windowRows[CRankWindow::kMaxSize];
+    CSmallWindowScratch m_scratch;
+};
 } // namespace
 
 double CFocusing::KernelSize() const
@@ -150,25 +209,55 @@ int32_t CFocusing::FilterPlane(uint8_t* const* output, const uint8_t* const* inp
         BuildScales(t, sizeInt, edge);
     }
 
-    const auto done = [&](int32_t y) -> int32_t { return rowDone ? (rowDone(y) ? CORE_CANCELLED : 0) : 0; };
-    if (t.scaleCount == 0)
+    const auto done = [&](int32_t rowsDone) -> int32_t
+    { return rowDone ? (rowDone(rowsDone) ? CORE_CANCELLED : 0) : 0; };
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int32_t scales = t.scaleCount;
+    if (scales == 0)
     {
         // No window: the plane passes unchanged.
-        for (int32_t y = 0; y < height; ++y)
-        {
-            std::memcpy(output[y], input[y], static_cast<size_t>(std::max(width, 0)));
-            if (const int32_t stop = done(y))
-                return stop;
-        }
-        return 0;
+        return RunRowBands(
+            height, width,
+            [&](int32_t first, int32_t last, CBandGate& gate)
+            {
+                for (int32_t y = first; y < last; ++y)
+                {
+                    std::memcpy(output[y], input[y], static_cast<size_t>(width));
+                    if (gate.RowDone())
+                        return;
+                }
+            },
+            done);
     }
 
-    CRankWindow windows[3];
-    for (int32_t i = 0; i < t.scaleCount; ++i)
-        windows[i].SetSize(t.size[i]);
-    return ScanRankWindows(
-        input, width, height, windows, t.scaleCount,
-        [&](int32_t x, int32_t y) { output[y][x] = OutputSample(input[y][x], windows, t); }, done);
+    // The border tables come from their process-wide cache, which is used
+    // from one thread at a time: they are taken here, before the bands
+    // start, and only read by the bands. The tables above are read-only
+    // from here on as well.
+    const TImageAccessor<const uint8_t> plane(input, width, height, 1);
+    const BorderEntry* columns = plane.Row().ColumnTable(0);
+    const BorderEntry* rowTable = plane.RowTable();
+    int64_t rowCost = 0;
+    for (int32_t i = 0; i < scales; ++i)
+        rowCost += int64_t{2} * t.size[i] * width;
+    return RunRowBands(
+        height, rowCost,
+        [&](int32_t first, int32_t last, CBandGate& gate)
+        {
+            CBandStatistics statistics(t, width);
+            for (int32_t y = first; y < last; ++y)
+            {
+                const CRowStatistics& row = statistics.Row(input, columns, rowTable, y);
+                const uint8_t* in = input[y];
+                uint8_t* out = output[y];
+                for (int32_t x = 0; x < width; ++x)
+                    out[x] = OutputFromStatistics(in[x], row, x, t);
+                if (gate.RowDone())
+                    return;
+            }
+        },
+        done);
 }
 
 int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, int32_t width, int32_t height,
@@ -177,8 +266,14 @@ int32_t CFocusing::Kernel(uint8_t* const* output, const uint8_t* const* input, i
     CProgress root;
     CProgress rows(parent ? parent : &root);
     rows.SetTotalSteps(height);
+    int32_t reported = 0;
     return FilterPlane(output, input, width, height, kernelSize, edge, line, noise,
-                       [&](int32_t) { return rows.Step(1); });
+                       [&](int32_t rowsDone)
+                       {
+                           const int32_t step = rowsDone - reported;
+                           reported = rowsDone;
+                           return rows.Step(step);
+                       });
 }
 
 int32_t CFocusing::Run(CBandedImage& source, CBandedImage& destination)

@@ -11,7 +11,10 @@
 // surroundings keeps its deviation unamplified.
 //
 // The scale tables, the curves and their cache key are process-wide: the
-// kernel is not re-entrant and runs on one thread at a time.
+// kernel is not re-entrant and runs for one caller at a time. Within a call
+// the tables and the border tables are built first, on the calling thread,
+// and the rows then run in bands on the worker pool, each band with windows
+// of its own.
 #pragma once
 
 #include "CoreResult.h"
@@ -50,7 +53,10 @@ struct CFocusingTables
 class CFocusing
 {
   public:
-    // Called after every row with the row index; a non-zero answer cancels.
+    // Called on the calling thread with the number of rows finished so far
+    // (after every row on the serial road, every few milliseconds and at the
+    // end when the rows run in bands on the worker pool); a non-zero answer
+    // cancels.
     using RowDone = std::function<int32_t(int32_t)>;
 
     explicit CFocusing(const CFocusingSettings& settings) : m_settings(settings) {}
@@ -81,9 +87,12 @@ class CFocusing
 
     // Sharpens the plane input into output (both width x height, row pointer
     // arrays; every output sample is written). kernelSize is 2 x Radius + 1;
-    // below 3 (Radius 0) the input is copied. rowDone, when set, is called
-    // after each row; its non-zero answer ends the call at once, with the rows
-    // done so far written. Answers 0, 100 when cancelled, or 101 for a kernel
+    // below 3 (Radius 0) the input is copied. The rows run in bands on the
+    // worker pool; the output is the same for every thread count. rowDone,
+    // when set, sees the rows finished so far; its non-zero answer ends the
+    // call, with the rows finished so far written (on the serial road the
+    // rows before the answer; in bands, also the rows other threads were
+    // computing then). Answers 0, 100 when cancelled, or 101 for a kernel
     // size outside 1 to 513 (a window reach beyond the border tables).
     static int32_t FilterPlane(uint8_t* const* output, const uint8_t* const* input, int32_t width,
                                int32_t height, double kernelSize, double edge, double line, double noise,

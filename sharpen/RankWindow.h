@@ -131,24 +131,25 @@ class CRankWindow
     int32_t m_countAtOrBelow = 0; // window samples <= the median
 };
 
-// Visits every sample of a plane, rows top to bottom and each row left to
-// right, with count windows centred on it (sizes 1 .. CRankWindow::kMaxSize,
-// set by the caller). onSample(x, y) is called with the windows positioned on
-// (x, y); onRowDone(y) after each row, a non-zero answer stopping the scan.
-// Answers 0 after the whole plane, else the non-zero answer of onRowDone.
+// Visits the samples of rows first .. last - 1 of a plane of width x height
+// samples, rows top to bottom and each row left to right, with count windows
+// centred on each (sizes 1 .. CRankWindow::kMaxSize, set by the caller).
+// columns and rowTable are the plane's border tables (entry 0 of each), built
+// by the caller: the bands of one plane may run on several threads at once,
+// each with windows of its own, because every row rebuilds its windows from
+// scratch. onSample(x, y) is called with the windows positioned on (x, y);
+// onRowDone(y) after each row, a non-zero answer stopping the scan. Answers 0
+// after the last row, else the non-zero answer of onRowDone.
 template <class SampleFn, class RowFn>
-int32_t ScanRankWindows(const uint8_t* const* input, int32_t width, int32_t height, CRankWindow* windows,
-                        int32_t count, SampleFn&& onSample, RowFn&& onRowDone)
+int32_t ScanRankWindowRows(const uint8_t* const* input, int32_t width, int32_t first, int32_t last,
+                           const BorderEntry* columns, const BorderEntry* rowTable, CRankWindow* windows,
+                           int32_t count, SampleFn&& onSample, RowFn&& onRowDone)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0)
         return 0;
-    const TImageAccessor<const uint8_t> plane(input, width, height, 1);
-    const BorderEntry* columns = plane.Row().ColumnTable(0);
-    const BorderEntry* rowTable = plane.RowTable();
-
     // The current rows of every window, CRankWindow::kMaxSize slots each.
     std::vector<const uint8_t*> rows(static_cast<size_t>(count) * CRankWindow::kMaxSize);
-    for (int32_t y = 0; y < height; ++y)
+    for (int32_t y = first; y < last; ++y)
     {
         for (int32_t i = 0; i < count; ++i)
         {
@@ -173,4 +174,16 @@ int32_t ScanRankWindows(const uint8_t* const* input, int32_t width, int32_t heig
             return stop;
     }
     return 0;
+}
+
+// ScanRankWindowRows over the whole plane, with border tables of its own.
+template <class SampleFn, class RowFn>
+int32_t ScanRankWindows(const uint8_t* const* input, int32_t width, int32_t height, CRankWindow* windows,
+                        int32_t count, SampleFn&& onSample, RowFn&& onRowDone)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const TImageAccessor<const uint8_t> plane(input, width, height, 1);
+    return ScanRankWindowRows(input, width, 0, height, plane.Row().ColumnTable(0), plane.RowTable(), windows,
+                              count, onSample, onRowDone);
 }

@@ -1,4 +1,5 @@
 #include "ColorLut8.h"
+#include "CmdOrbryn.h"
 
 #include "ColorLutError.h"
 #include "LabFunctors.h"
@@ -298,4 +299,36 @@ TEST(ColorLut8, NameIsKeptUpTo255Characters)
     EXPECT_EQ(std::string(lut.GetName()), longName.substr(0, 255));
     lut.SetName(nullptr);
     EXPECT_STREQ(lut.GetName(), "");
+}
+
+TEST_F(CommandTables, RowsOfThreeChannelsMatchTheGeneralRoadOnEveryInput)
+{
+    // The three-in, three-out road of Apply against ApplyOne on all 2^24
+    // inputs of both colour tables, the Lab table also with the neutral a and
+    // b levels that the command places.
+    CGridSamples neutralGrid = CommandGrid();
+    PlaceNeutralLevels(neutralGrid);
+    const CColorLut8 neutralLabToRgb(3, 3, neutralGrid, &toRgb);
+    std::vector<uint8_t> row(256 * 3), fast(256 * 3);
+    for (const CColorLut8* lut :
+         std::initializer_list<const CColorLut8*>{&rgbToLab, &labToRgb, &neutralLabToRgb})
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+            {
+                for (int c = 0; c < 256; ++c)
+                {
+                    row[3 * c] = uint8_t(c);
+                    row[3 * c + 1] = uint8_t(b);
+                    row[3 * c + 2] = uint8_t(a);
+                }
+                lut->Apply(row.data(), fast.data(), 256, 3, 3);
+                for (int c = 0; c < 256; ++c)
+                {
+                    uint8_t one[3];
+                    lut->ApplyOne(&row[3 * c], one);
+                    ASSERT_TRUE(one[0] == fast[3 * c] && one[1] == fast[3 * c + 1] &&
+                                one[2] == fast[3 * c + 2])
+                        << "input " << c << " " << b << " " << a;
+                }
+            }
 }

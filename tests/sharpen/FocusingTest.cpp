@@ -282,13 +282,13 @@ TEST(Focusing, CancelOnTheFirstRowKeepsThatRow)
         CPlane8 out = MakePlane(Samples(15, 9), 5, 3);
         std::vector<int32_t> rowsSeen;
         const int32_t result = Sharpen(in, out, Settings(radius, 30, 100),
-                                       [&](int32_t y)
+                                       [&](int32_t rowsDone)
                                        {
-                                           rowsSeen.push_back(y);
+                                           rowsSeen.push_back(rowsDone);
                                            return 1;
                                        });
         EXPECT_EQ(result, CORE_CANCELLED);
-        EXPECT_EQ(rowsSeen, std::vector<int32_t>{0});
+        EXPECT_EQ(rowsSeen, std::vector<int32_t>{1});
         const Samples got = ToSamples(out);
         const Samples row0 = radius ? Samples{50, 50, 74, 150, 150} : Samples{50, 50, 90, 150, 150};
         EXPECT_EQ(Samples(got.begin(), got.begin() + 5), row0) << radius;
@@ -296,19 +296,19 @@ TEST(Focusing, CancelOnTheFirstRowKeepsThatRow)
     }
 }
 
-TEST(Focusing, EveryRowIsReportedOnce)
+TEST(Focusing, EveryRowIsCountedOnce)
 {
     const CPlane8 in = MakePlane(Samples(4 * 6, 3), 4, 6);
     CPlane8 out = AllocPlane(4, 6);
     std::vector<int32_t> rowsSeen;
     EXPECT_EQ(Sharpen(in, out, Settings(2, 30, 100),
-                      [&](int32_t y)
+                      [&](int32_t rowsDone)
                       {
-                          rowsSeen.push_back(y);
+                          rowsSeen.push_back(rowsDone);
                           return 0;
                       }),
               0);
-    EXPECT_EQ(rowsSeen, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(rowsSeen, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
 }
 
 namespace

@@ -2,6 +2,7 @@
 #include "BorderIndexTable.h"
 #include "Plane.h"
 #include "RankWindow.h"
+#include "SmallWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +153,103 @@ TEST(RankWindow, ScanStopsWithTheRowCallbacksAnswer)
                   p.Rows(), 0, 4, &w, 1, [&](int32_t, int32_t) { ++samples; }, [](int32_t) { return 1; }),
               0);
     EXPECT_EQ(samples, 8);
+}
+
+namespace
+{
+// The 0-1 principle: a network selects the k-th smallest of every input when
+// it does so for every input of zeros and ones. Each bit of a 64-bit word
+// is one input; wire i of input number j carries bit i of j.
+template <class Network> bool SelectsTheMedianOfEveryZeroOneInput(int32_t n, Network&& network)
+{
+    const int32_t center = n / 2;
+    const uint64_t inputs = uint64_t{1} << n;
+    std::vector<uint64_t> wires(static_cast<size_t>(n));
+    for (uint64_t base = 0; base < inputs; base += 64)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            uint64_t word = 0;
+            for (int32_t b = 0; b < 64 && base + b < inputs; ++b)
+                word |= (((base + b) >> i) & 1u) << b;
+            wires[i] = word;
+        }
+        network(wires.data());
+        for (int32_t b = 0; b < 64 && base + b < inputs; ++b)
+        {
+            // The (center + 1)-th smallest is 1 when at most center inputs are 0.
+            const int32_t ones = __builtin_popcountll(base + b);
+            const uint64_t expected = n - ones <= center ? 1 : 0;
+            if (((wires[center] >> b) & 1u) != expected)
+                return false;
+        }
+    }
+    return true;
+}
+
+const auto kZeroOneExchange = [](uint64_t& a, uint64_t& b)
+{
+    const uint64_t lo = a & b, hi = a | b;
+    a = lo;
+    b = hi;
+};
+} // namespace
+
+TEST(WindowRows, TheNetworksSelectTheMedianOfEveryInput)
+{
+    EXPECT_TRUE(
+        SelectsTheMedianOfEveryZeroOneInput(9, [](uint64_t* p) { Median9Network(p, kZeroOneExchange); }));
+    EXPECT_TRUE(
+        SelectsTheMedianOfEveryZeroOneInput(25, [](uint64_t* p) { Median25Network(p, kZeroOneExchange); }));
+}
+
+TEST(WindowRows, GiveTheRankWindowsStatisticsForEverySize)
+{
+    // Planes of several widths (shorter than a vector, not a multiple of
+    // one), with flat runs, ramps and noise; every row of every size.
+    for (const int32_t width : {1, 2, 5, 16, 17, 40, 333})
+    {
+        const int32_t height = 7;
+        std::vector<std::vector<uint8_t>> samples(height, std::vector<uint8_t>(static_cast<size_t>(width)));
+        uint32_t seed = 12345u + static_cast<uint32_t>(width);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                seed = seed * 1103515245u + 12345u;
+                samples[y][x] = (x / 9 + y) % 3 == 0 ? uint8_t(100) : uint8_t((seed >> 16) % 256);
+            }
+        std::vector<const uint8_t*> rows(height);
+        for (int32_t y = 0; y < height; ++y)
+            rows[y] = samples[y].data();
+        const TImageAccessor<const uint8_t> plane(rows.data(), width, height, 1);
+        const BorderEntry* columns = plane.Row().ColumnTable(0);
+        CSmallWindowScratch scratch;
+        for (const int32_t size : {1, 2, 3, 4, 5, 6, 7, 12, 21})
+        {
+            CRankWindow window;
+            window.SetSize(size);
+            const int32_t half = size >> 1;
+            for (int32_t y = 0; y < height; ++y)
+            {
+                const uint8_t* windowRows[21];
+                for (int32_t j = 0; j < size; ++j)
+                    windowRows[j] = rows[plane.RowTable()[y - half + j]];
+                std::vector<uint8_t> med(static_cast<size_t>(width)), min(med.size()), max(med.size());
+                if (IsSmallWindow(size))
+                    SmallWindowRow(size, windowRows, columns, width, med.data(), min.data(), max.data(),
+                                   scratch);
+                else
+                    RankWindowRow(size, windowRows, columns, width, med.data(), min.data(), max.data());
+                window.Build(windowRows, columns, -half);
+                for (int32_t x = 0; x < width; ++x)
+                {
+                    if (x > 0)
+                        window.Slide(windowRows, columns, x - half + size - 1, x - half - 1);
+                    ASSERT_EQ(med[x], window.Median()) << width << " " << size << " " << x << "," << y;
+                    ASSERT_EQ(min[x], window.Min()) << width << " " << size << " " << x << "," << y;
+                    ASSERT_EQ(max[x], window.Max()) << width << " " << size << " " << x << "," << y;
+                }
+            }
+        }
+    }
 }

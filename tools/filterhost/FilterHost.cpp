@@ -387,6 +387,9 @@ void CFilterRun::TakeOutput(CHostDocument& result, bool direct, const Rect& r, i
     // With automatic masking the host lays the output over the input
     // through the selection; a floating selection is taken whole.
     const bool merge = m_record.autoMask && m_input.mask && !m_input.floating;
+    // Written in place and laid over nothing: the result already holds it.
+    if (direct && !merge)
+        return;
     for (int y = r.top; y < r.bottom; ++y)
     {
         BYTE* dst = result.Row(UINT(y)) + size_t(r.left) * doc.planes * sample;

@@ -1,6 +1,7 @@
 #include "PngFile.h"
 
 #include "OutputFile.h"
+#include "PngImageData.h"
 
 #include <png.h>
 
@@ -262,9 +263,6 @@ class CPngWriter
 
     bool Write(const CPngImage& image)
     {
-        std::vector<png_bytep> rows(image.height);
-        for (UINT y = 0; y < image.height; ++y)
-            rows[y] = const_cast<png_bytep>(image.pixels.data() + size_t(y) * image.RowBytes());
         const int colorType = (image.color == PngColor::Rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY) |
                               (image.alpha ? PNG_COLOR_MASK_ALPHA : 0);
         if (setjmp(png_jmpbuf(m_png)))
@@ -273,15 +271,12 @@ class CPngWriter
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         SetChunks(image);
         png_write_info(m_png, m_info);
-        if (image.bitDepth == 16 && std::endian::native == std::endian::little)
-            png_set_swap(m_png);
-        png_write_image(m_png, rows.data());
-        png_write_end(m_png, m_info);
-        return true;
+        return WriteImageData(image) && WriteChunksAfterImageData(image) && WriteChunk("IEND", nullptr, 0);
     }
 
   private:
-    // The kept chunks go back where they stood.
+    // The kept chunks go back where they stood: libpng writes those before
+    // the image data (png_write_info), WriteChunksAfterImageData the others.
     void SetChunks(const CPngImage& image)
     {
         if (image.chunks.empty())
@@ -297,6 +292,40 @@ class CPngWriter
             unknowns[i].location = png_byte(chunk.location ? chunk.location : PNG_HAVE_IHDR);
         }
         png_set_unknown_chunks(m_png, m_info, unknowns.data(), int(unknowns.size()));
+    }
+
+    // The image data, made on all cores (PngImageData.h), one IDAT chunk
+    // per piece.
+    bool WriteImageData(const CPngImage& image)
+    {
+        std::string error;
+        if (WritePngImageData(
+                image, [this](const BYTE* data, size_t size) { return WriteChunk("IDAT", data, size); },
+                error))
+            return true;
+        if (m_context.message.empty())
+            m_context.message = error;
+        return false;
+    }
+
+    // The kept chunks that stood after the image data, in their order.
+    bool WriteChunksAfterImageData(const CPngImage& image)
+    {
+        for (const CPngChunk& chunk : image.chunks)
+            if ((chunk.location & PNG_AFTER_IDAT) != 0 &&
+                !WriteChunk(chunk.name, chunk.data.data(), chunk.data.size()))
+                return false;
+        return true;
+    }
+
+    // One chunk through libpng, which adds its length and checksum; false
+    // when writing fails (the reason is in the context).
+    bool WriteChunk(const char* name, const BYTE* data, size_t size)
+    {
+        if (setjmp(png_jmpbuf(m_png)))
+            return false;
+        png_write_chunk(m_png, reinterpret_cast<png_const_bytep>(name), data, size);
+        return true;
     }
 
     CPngContext m_context;
