@@ -77,6 +77,11 @@ IDisplayBackend* CurrentDisplayBackend()
     return installed.thread == std::this_thread::get_id() ? installed.backend : nullptr;
 }
 
+void FlushDisplay()
+{
+    FlushSurfaceChanges();
+}
+
 void InjectExpose(HWND hwnd, const RECT& rect)
 {
     NoteSurfaceChanged(hwnd, rect);

@@ -92,6 +92,10 @@ IDisplayBackend* InstallDisplayBackend(IDisplayBackend* backend);
 // The installed backend, or null (headless).
 IDisplayBackend* CurrentDisplayBackend();
 
+// Reports now (SurfaceChanged) the parts of the calling thread's surfaces
+// painted since the last report.
+void FlushDisplay();
+
 // The pixels of a top-level window of the calling thread; false for other
 // windows. The surface stays valid until the window changes size or is
 // destroyed.

@@ -992,6 +992,21 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point)
     return TRUE;
 }
 
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    POINT a{0, 0}, b{0, 0};
+    if ((from && !ClientToScreen(from, &a)) || (to && !ClientToScreen(to, &b)))
+        return 0;
+    int dx = a.x - b.x, dy = a.y - b.y;
+    for (UINT i = 0; points && i < count; ++i)
+    {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    SetLastError(0);
+    return MAKELONG(static_cast<short>(dx), static_cast<short>(dy));
+}
+
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
 {
     if (!rect)

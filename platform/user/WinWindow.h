@@ -80,6 +80,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
+// Maps points from one window's client coordinates to another's (null: the
+// screen); answers the offset as MAKELONG(dx, dy), 0 on failure.
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 // Grows a client rectangle by the frame that windows of the style have (no
 // window has a menu bar here).
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
