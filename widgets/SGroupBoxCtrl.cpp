@@ -11,6 +11,8 @@
 BEGIN_MESSAGE_MAP(CSGroupBoxCtrl, CWnd)
 AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, self->OnPaint())
 AFX_MSG_ENTRY(WM_SYSCOLORCHANGE, 0, 0, 0, self->OnSysColorChange())
+// A frame lets the pointer through to the controls inside it.
+AFX_MSG_ENTRY(WM_NCHITTEST, 0, 0, 0, args.result = HTTRANSPARENT)
 END_MESSAGE_MAP()
 
 COLORREF CSGroupBoxCtrl::DarkenedShadow(COLORREF shadow)
