@@ -65,6 +65,12 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // A static without SS_NOTIFY lets the pointer through to what lies
+        // below it.
+        if (!(window->style & SS_NOTIFY))
+            return HTTRANSPARENT;
+        return ControlDefault(window, message, wParam, lParam);
     default:
         return ControlDefault(window, message, wParam, lParam);
     }
@@ -178,6 +184,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     DWORD type = ButtonType(*window);
     switch (message)
     {
+    case WM_NCHITTEST:
+        // A group box frames other controls and lets the pointer through.
+        if (type == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         if (type == BS_GROUPBOX)
             return DLGC_STATIC;

@@ -91,6 +91,7 @@ void RegisterBuiltInClass(const char* name, WNDPROC proc, int cbWndExtra)
     entry->proc = proc;
     entry->cbWndExtra = cbWndExtra;
     entry->builtIn = true;
+    entry->style = CS_DBLCLKS;
     CClassTable& table = Classes();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.classes[Lowered(entry->name)] = entry;

@@ -518,8 +518,28 @@ LSTATUS PrepareChild(const OpenKey& parent, const std::vector<std::string>& part
 }
 } // namespace
 
-LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM samDesired, PHKEY phkResult)
+namespace
 {
+// A path below HKEY_CLASSES_ROOT as a path below a hive's classes.
+std::string ClassesPath(LPCSTR subKey)
+{
+    std::string path = "Software\\Classes";
+    if (subKey && *subKey)
+        path += std::string("\\") + subKey;
+    return path;
+}
+} // namespace
+
+LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult)
+{
+    if (hKey == HKEY_CLASSES_ROOT)
+    {
+        std::string path = ClassesPath(lpSubKey);
+        LSTATUS rc = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), ulOptions, samDesired, phkResult);
+        if (rc == ERROR_FILE_NOT_FOUND)
+            rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), ulOptions, samDesired, phkResult);
+        return rc;
+    }
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
@@ -547,6 +567,9 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
                         REGSAM samDesired, const SECURITY_ATTRIBUTES* /*lpSecurityAttributes*/,
                         PHKEY phkResult, LPDWORD lpdwDisposition)
 {
+    if (hKey == HKEY_CLASSES_ROOT && lpSubKey)
+        return RegCreateKeyExA(HKEY_CURRENT_USER, ClassesPath(lpSubKey).c_str(), 0, nullptr, dwOptions, samDesired,
+                               nullptr, phkResult, lpdwDisposition);
     if (!phkResult || !lpSubKey || dwOptions != REG_OPTION_NON_VOLATILE)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
@@ -626,6 +649,33 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
     if (lpcbData)
         *lpcbData = size;
     return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR value, PLONG size)
+{
+    if (!size || (value && *size <= 0))
+        return ERROR_INVALID_PARAMETER;
+    HKEY key = nullptr;
+    LSTATUS rc = RegOpenKeyExA(hKey, lpSubKey, 0, KEY_QUERY_VALUE, &key);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    DWORD type = 0;
+    DWORD bytes = value ? static_cast<DWORD>(*size) : 0;
+    rc = RegQueryValueExA(key, "", nullptr, &type, reinterpret_cast<LPBYTE>(value), value ? &bytes : &bytes);
+    if (key != hKey)
+        RegCloseKey(key);
+    if (rc == ERROR_FILE_NOT_FOUND)
+    {
+        // No default value: an empty text.
+        if (value)
+            value[0] = '\0';
+        *size = 1;
+        return ERROR_SUCCESS;
+    }
+    if (rc == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ)
+        return ERROR_INVALID_DATA;
+    *size = static_cast<LONG>(bytes);
+    return rc;
 }
 
 LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD dwType, const BYTE* lpData,

@@ -38,6 +38,10 @@ typedef HKEY* PHKEY;
 // Predefined keys, with the values (sign-extended) of the 64-bit platform.
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
 #define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)((LONG)0x80000002))
+// The file classes: the user's (HKEY_CURRENT_USER\Software\Classes) over
+// the machine's (HKEY_LOCAL_MACHINE\Software\Classes). Opening looks in the
+// user's first; creating and writing go to the user's.
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
 
 // Value types.
 #define REG_NONE 0
@@ -127,6 +131,10 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
                          LPDWORD lpcbData);
 
 // Creates or replaces a value with cbData bytes of type dwType.
+// The default value (REG_SZ) of a sub-key, into `value` of *size bytes
+// (the bytes needed, terminator included, come back in *size); an empty
+// text when the key has no default value. A null value asks for the size.
+LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR value, PLONG size);
 LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                        DWORD cbData);
 

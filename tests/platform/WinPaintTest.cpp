@@ -148,7 +148,7 @@ class WinPaint : public ::testing::Test
                                nullptr, nullptr, nullptr);
     }
     // Runs the queue as a message loop does until nothing is left.
-    void Run()
+    void Pump()
     {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -169,7 +169,7 @@ TEST_F(WinPaint, EraseComesFirstAndThePaintDrawsOverIt)
 {
     HWND w = Top(0);
     Painted()[w].colour = kGreen;
-    Run();
+    Pump();
     ASSERT_EQ(Painted()[w].paintRects.size(), 1u);
     // Then half of it again: erased blue, half of that painted green.
     Painted()[w].colour = kRed;
@@ -177,7 +177,7 @@ TEST_F(WinPaint, EraseComesFirstAndThePaintDrawsOverIt)
     RECT part{0, 0, 100, 150};
     InvalidateRect(w, &part, TRUE);
     // Only the paint's drawing changes: a paint that draws the left half.
-    Run();
+    Pump();
     EXPECT_EQ(Events(), (std::vector<std::pair<HWND, UINT>>{{w, WM_PAINT}, {w, WM_ERASEBKGND}, {w, WM_USER}}));
     EXPECT_EQ(Pixel(10, 10), kRed);
     EXPECT_EQ(Pixel(150, 10), kGreen); // outside the invalidated half
@@ -185,13 +185,13 @@ TEST_F(WinPaint, EraseComesFirstAndThePaintDrawsOverIt)
     // A paint that draws nothing shows the erased background.
     Painted()[w].paints = false;
     InvalidateRect(w, &part, TRUE);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(10, 10), kBlue);
     // Without erase, nothing is erased: the old pixels stay.
     Painted()[w].colour = kYellow;
     Events().clear();
     InvalidateRect(w, &part, FALSE);
-    Run();
+    Pump();
     EXPECT_EQ(Events(), (std::vector<std::pair<HWND, UINT>>{{w, WM_PAINT}, {w, WM_USER}}));
     EXPECT_EQ(Pixel(10, 10), kBlue);
 }
@@ -212,7 +212,7 @@ TEST_F(WinPaint, ChildrenStayOverAParentThatClipsThem)
         Painted()[parent].colour = kRed;
         HWND child = Child(parent, 20, 30, 50, 40);
         Painted()[child].colour = kGreen;
-        Run();
+        Pump();
         EXPECT_EQ(Pixel(25, 35), kGreen);
         EXPECT_EQ(Pixel(5, 5), kRed);
         EXPECT_EQ(Pixel(69, 69), kGreen);
@@ -220,7 +220,7 @@ TEST_F(WinPaint, ChildrenStayOverAParentThatClipsThem)
 
         Painted()[child].paintRects.clear();
         InvalidateRect(parent, nullptr, TRUE);
-        Run();
+        Pump();
         EXPECT_EQ(!Painted()[child].paintRects.empty(), c.childRepainted);
         // Either way the child shows on top.
         EXPECT_EQ(Pixel(25, 35), kGreen);
@@ -238,15 +238,15 @@ TEST_F(WinPaint, ASiblingThatClipsSiblingsStaysUnderTheOneAboveIt)
     HWND lower = Child(parent, 40, 40, 60, 60, WS_CLIPSIBLINGS);
     SetWindowPos(lower, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Painted()[lower].colour = kYellow;
-    Run();
+    Pump();
     InvalidateRect(lower, nullptr, TRUE);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(50, 50), kGreen);  // both overlap here: the upper one shows
     EXPECT_EQ(Pixel(90, 90), kYellow); // only the lower one
     // Without WS_CLIPSIBLINGS the lower one paints over the upper one.
     SetWindowLongA(lower, GWL_STYLE, GetWindowLongA(lower, GWL_STYLE) & ~WS_CLIPSIBLINGS);
     InvalidateRect(lower, nullptr, TRUE);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(50, 50), kYellow);
 }
 
@@ -254,7 +254,7 @@ TEST_F(WinPaint, OnlyTheInvalidatedPartIsPaintedAgainAndReported)
 {
     HWND w = Top(0);
     Painted()[w].colour = kGreen;
-    Run();
+    Pump();
     CRecordingDisplay display;
     platform::InstallDisplayBackend(&display);
     display.changed.clear();
@@ -265,7 +265,7 @@ TEST_F(WinPaint, OnlyTheInvalidatedPartIsPaintedAgainAndReported)
     RECT update;
     EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
     EXPECT_TRUE(EqualRect(&update, &part));
-    Run();
+    Pump();
     platform::FlushDisplay();
     platform::InstallDisplayBackend(nullptr);
     ASSERT_EQ(Painted()[w].paintRects.size(), 1u);
@@ -305,7 +305,7 @@ TEST_F(WinPaint, AChildErasesWithItsParentsBackgroundThroughAShiftedViewport)
     Painted()[child].borrowsBackground = true;
     // The parent's own background: kPaintBackground on erase.
     Painted()[parent].paints = false;
-    Run();
+    Pump();
     HDC dc = GetDC(parent);
     SendMessageA(parent, kPaintBackground, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(parent, dc);
@@ -324,7 +324,7 @@ TEST_F(WinPaint, AChildErasesWithItsParentsBackgroundThroughAShiftedViewport)
     ReleaseDC(child, childDc);
     EXPECT_EQ(Pixel(55, 30), kGreen);
     InvalidateRect(child, nullptr, TRUE);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(55, 30), kRed);
     EXPECT_EQ(Pixel(65, 30), kBlue);
 }
@@ -335,7 +335,7 @@ TEST_F(WinPaint, AWindowContextReachesOverTheFrameAClientContextDoesNot)
     Painted()[parent].colour = kBlue;
     HWND edit = Child(parent, 10, 10, 50, 20, WS_BORDER, WS_EX_CLIENTEDGE);
     Painted()[edit].colour = kGreen;
-    Run();
+    Pump();
     // The frame: 1 border pixel and a 2-pixel client edge, drawn by the
     // system in its colours.
     EXPECT_EQ(Pixel(10, 10), GetSysColor(COLOR_WINDOWFRAME));
@@ -359,17 +359,17 @@ TEST_F(WinPaint, ShowingMovingAndHidingAChildRepaintsWhatChanged)
     Painted()[parent].colour = kBlue;
     HWND child = Child(parent, 10, 10, 20, 20);
     Painted()[child].colour = kGreen;
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(15, 15), kGreen);
     MoveWindow(child, 50, 50, 20, 20, TRUE);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(15, 15), kBlue); // uncovered, painted by the parent
     EXPECT_EQ(Pixel(55, 55), kGreen);
     ShowWindow(child, SW_HIDE);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(55, 55), kBlue);
     ShowWindow(child, SW_SHOW);
-    Run();
+    Pump();
     EXPECT_EQ(Pixel(55, 55), kGreen);
     // UpdateWindow paints at once, without the queue.
     Painted()[child].colour = kYellow;
