@@ -27,6 +27,13 @@ platform::CDlgTemplate PanelTemplate(const CPanelOptions& o)
         dlg.items.push_back(TemplateControl("STATIC", kLaterGraphId, "", 0));
     }
     dlg.items.push_back(TemplateControl("BUTTON", kCheckId, o.checkCaption, BS_AUTOCHECKBOX | WS_TABSTOP));
+    if (o.disabledRow)
+    {
+        dlg.items.push_back(TemplateControl("STATIC", kSlider2Id, "", 0));
+        dlg.items.push_back(TemplateControl("EDIT", kEdit2Id, "", WS_TABSTOP | ES_AUTOHSCROLL));
+        dlg.items.back().exStyle = WS_EX_CLIENTEDGE;
+        dlg.items.push_back(TemplateControl("BUTTON", kCheck2Id, "Remove JPEG artefacts", BS_AUTOCHECKBOX));
+    }
     dlg.items.push_back(TemplateControl("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP));
     // The group box last, below the controls it frames in the z-order.
     dlg.items.push_back(TemplateControl("BUTTON", kFrameId, "Edge sharpness", BS_GROUPBOX));
@@ -52,7 +59,8 @@ BOOL CTestPanel::OnInitDialog()
         {kEditId, {170, 30, 170 + 40, 50}},   {kGraphId, {214, 26, 214 + 48, 26 + 48}},
         {kGaussianId, {280, 10, 328, 58}},    {kLaterGraphId, {280, 64, 328, 112}},
         {kCheckId, {20, 70, 20 + 150, 70 + 24}}, {IDOK, {180, 150, 250, 174}}, {kSpareId, {340, 150, 388, 198}},
-        {IDCANCEL, {260, 150, 330, 174}}};
+        {IDCANCEL, {260, 150, 330, 174}}, {kSlider2Id, {20, 112, 161, 132}},
+        {kEdit2Id, {170, 112, 210, 132}}, {kCheck2Id, {20, 150, 170, 166}}};
     for (const auto& [id, r] : places)
         if (HWND item = ::GetDlgItem(m_hWnd, id))
             ::SetWindowPos(item, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
@@ -79,6 +87,17 @@ BOOL CTestPanel::OnInitDialog()
         later.Setup(CNumericSettings{0, 100, 0, 3});
     }
     check.CreateFromPlaceholder(kCheckId, this);
+    if (options.disabledRow)
+    {
+        const UINT types[] = {SYNC_CTRL_SLIDER, SYNC_CTRL_EDIT};
+        const UINT ids[] = {kSlider2Id, kEdit2Id};
+        group2.Init(this, 2, types, ids);
+        group2.Setup(CNumericSettings{0, 100, 70, 3});
+        group2.EnableAll(FALSE);
+        check2.CreateFromPlaceholder(kCheck2Id, this);
+        check2.SetCheck(TRUE);
+        check2.EnableWindow(FALSE);
+    }
     return TRUE;
 }
 

@@ -27,6 +27,9 @@ enum
     kLaterGraphId = 104,
     kCheckId = 110,
     kSpareId = 105, // a placeholder no group takes
+    kSlider2Id = 130,
+    kEdit2Id = 131,
+    kCheck2Id = 111,
 };
 
 struct CPanelOptions
@@ -36,6 +39,7 @@ struct CPanelOptions
     CNumericSettings settings = {6, 300, 50.4, 3};
     int sliderWidth = 141;
     const char* checkCaption = "Prevent noise";
+    bool disabledRow = false; // a second, disabled slider and edit and a disabled, checked check box
 };
 
 class CTestPanel : public CDialog
@@ -57,6 +61,8 @@ class CTestPanel : public CDialog
     CSyncCtrl gaussian;
     CSyncCtrl later;
     CSCheckBoxCtrl check;
+    CSyncCtrl group2;
+    CSCheckBoxCtrl check2;
     CSGroupBoxCtrl frame;
     BOOL initResult = FALSE;
     // Every WM_COMMAND: (id, code, lParam).
