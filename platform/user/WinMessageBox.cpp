@@ -1,5 +1,7 @@
 #include "WinMessageBox.h"
 
+#include "DisplayBackend.h"
+
 #include "UiDriver.h"
 #include "Utf8.h"
 
@@ -48,6 +50,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         SetLastError(ERROR_INVALID_MSGBOX_STYLE);
         return 0;
     }
+    // Without its display nobody can answer: the box is cancelled.
+    if (platform::IsDisplayLost())
+        return IDCANCEL;
     std::string shownCaption = caption ? caption : "Error";
     std::string shownText = text ? text : "";
     if (platform::CUiDriver* driver = platform::CUiDriver::Current())
