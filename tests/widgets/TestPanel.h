@@ -34,8 +34,8 @@ enum
 
 struct CPanelOptions
 {
-    bool withGraph = true;       // the group holds a curve preview beside slider and edit
-    bool extraGraphs = false;    // two more curve previews, made after SetNextGraphType(1)
+    bool withGraph = true;    // the group holds a curve preview beside slider and edit
+    bool extraGraphs = false; // two more curve previews, made after SetNextGraphType(1)
     CNumericSettings settings = {6, 300, 50.4, 3};
     int sliderWidth = 141;
     const char* checkCaption = "Prevent noise";
