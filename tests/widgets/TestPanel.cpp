@@ -44,7 +44,16 @@ platform::CDlgTemplate PanelTemplate(const CPanelOptions& o)
 
 BEGIN_MESSAGE_MAP(CTestPanel, CDialog)
 ON_WM_KEYDOWN()
+AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, args.result = self->OnEraseBkgnd(reinterpret_cast<HDC>(args.wParam)))
 END_MESSAGE_MAP()
+
+BOOL CTestPanel::OnEraseBkgnd(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
+}
 
 CTestPanel::CTestPanel(const CPanelOptions& o) : options(o)
 {
@@ -66,6 +75,7 @@ BOOL CTestPanel::OnInitDialog()
         if (HWND item = ::GetDlgItem(m_hWnd, id))
             ::SetWindowPos(item, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
 
+    ::ShowWindow(::GetDlgItem(m_hWnd, kSpareId), SW_HIDE);
     frame.SubclassDlgItem(kFrameId, this);
     CSGraphCtrl::SetNextGraphType(GRAPH_LOGISTIC);
     std::vector<UINT> types = {SYNC_CTRL_SLIDER, SYNC_CTRL_EDIT};

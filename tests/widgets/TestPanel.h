@@ -77,6 +77,9 @@ class CTestPanel : public CDialog
 
   protected:
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    // The panel's face in the button-face colour (the stand-in dialog class
+    // erases nothing yet).
+    BOOL OnEraseBkgnd(HDC dc);
     DECLARE_MESSAGE_MAP()
 };
 
