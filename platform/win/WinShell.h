@@ -14,6 +14,9 @@
 
 #include "WinTypes.h"
 
+#include <string>
+#include <vector>
+
 #ifndef ERROR_CANCELLED
 #define ERROR_CANCELLED 1223L
 #endif
@@ -76,3 +79,65 @@ BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
 // error message unless FOF_NOERRORUI), what was done before stays done.
 // 0 on success.
 int SHFileOperationA(LPSHFILEOPSTRUCTA fileOp);
+
+// ---- Opening documents and running programs --------------------------------
+//
+// ShellExecute "open" hands a target to the desktop's opener, xdg-open, with
+// an argument vector (never through a shell), detached from this process. Only
+// these targets are opened: http, https and mailto addresses, and an existing
+// regular local .html or .htm file (a path; the help pages). Anything else,
+// parameters, or a verb other than "open", answers SE_ERR_NOASSOC (31) and
+// runs nothing. An answer above 32 means the opener was started.
+
+#define SE_ERR_FNF 2
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
+#ifndef ERROR_NO_ASSOCIATION
+#define ERROR_NO_ASSOCIATION 1155L
+#endif
+
+struct SHELLEXECUTEINFOA
+{
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCSTR lpVerb;
+    LPCSTR lpFile;
+    LPCSTR lpParameters;
+    LPCSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp; // the ShellExecute answer
+    void* lpIDList;
+    LPCSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    HANDLE hIcon;
+    HANDLE hProcess;
+};
+typedef SHELLEXECUTEINFOA* LPSHELLEXECUTEINFOA;
+
+HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);
+// TRUE when the opener was started; otherwise FALSE with the last error set
+// (ERROR_NO_ASSOCIATION, or ERROR_INVALID_PARAMETER for a bad cbSize).
+BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info);
+
+// Runs a command line, split into arguments as the platform splits them
+// (blanks separate, double quotes group, a backslash before a quote escapes
+// it), the first naming the program (looked up in PATH); never through a
+// shell. Above 31 when it started; ERROR_FILE_NOT_FOUND (2) when the program
+// is not there, 0 for an empty line.
+UINT WinExec(LPCSTR commandLine, UINT show);
+
+namespace platform
+{
+// Starts a program detached with an argument vector; true when it started.
+// Tests install their own, which records instead of running; null puts the
+// real one back. Answers the previous launcher.
+typedef bool (*ProgramLauncher)(const std::vector<std::string>& arguments);
+ProgramLauncher SetProgramLauncher(ProgramLauncher launcher);
+// Whether ShellExecute would open the target (see above).
+bool IsOpenableTarget(const std::string& target);
+// A command line split as WinExec splits it.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+} // namespace platform
