@@ -60,10 +60,14 @@ class EnglishLibrary : public ::testing::Test
 };
 } // namespace
 
-TEST_F(EnglishLibrary, AboutBoxHasItsFourTextLines)
+TEST_F(EnglishLibrary, AboutBoxHasItsFourTextLinesAndOK)
 {
     const CDlgTemplate about = Dialog(3347);
-    ASSERT_EQ(about.items.size(), 4u);
+    ASSERT_EQ(about.items.size(), 5u);
+    const CDlgItemTemplate* ok = Item(about, 1);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->className, "BUTTON");
+    EXPECT_EQ(ok->style & 0xFu, 1u) << "OK is the default button";
     for (DWORD id = 1058; id <= 1061; ++id)
     {
         const CDlgItemTemplate* line = Item(about, id);

@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 
 #include "CommandLine.h"
+#include "DialogDisplay.h"
 #include "FilterHost.h"
 #include "HostCodes.h"
 #include "HostDocument.h"
@@ -212,6 +213,8 @@ bool AllZero(const std::vector<BYTE>& bytes)
 
 int RunHost(const CHostOptions& options)
 {
+    if (std::string why; !CheckDialogDisplay(options, why))
+        return Fail(why);
     const std::string plugInPath =
         AbsolutePath(options.plugin.empty() ? DefaultPlugInPath() : options.plugin);
     CPlugInProperties properties;
