@@ -118,3 +118,104 @@ void Pump()
     }
 }
 } // namespace widgettest
+
+#include "WinGdi.h"
+#include "WinWindow.h"
+#include "XPButton.h"
+
+namespace widgettest
+{
+namespace
+{
+COLORREF& Background()
+{
+    static COLORREF colour = CLR_INVALID;
+    return colour;
+}
+
+LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+        Commands().push_back(CCommand{LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+    if (message == WM_ERASEBKGND)
+    {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HBRUSH brush = CreateSolidBrush(Background() == CLR_INVALID ? GetSysColor(COLOR_BTNFACE) : Background());
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The fake theme's current class (the handle points at it).
+std::wstring& OpenedClass()
+{
+    static std::wstring name;
+    return name;
+}
+HTHEME FakeOpen(HWND, LPCWSTR className)
+{
+    OpenedClass() = className;
+    return reinterpret_cast<HTHEME>(&OpenedClass());
+}
+LONG FakeClose(HTHEME)
+{
+    return 0;
+}
+LONG FakeDraw(HTHEME, HDC, int part, int state, const RECT*, const RECT*)
+{
+    CFakeTheme::Calls().push_back(CThemeCall{OpenedClass(), part, state});
+    return 0;
+}
+} // namespace
+
+std::vector<CCommand>& Commands()
+{
+    static std::vector<CCommand> commands;
+    return commands;
+}
+
+void SetParentBackground(COLORREF colour)
+{
+    Background() = colour;
+}
+
+HWND CreateParent()
+{
+    static const bool registered = []
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.lpszClassName = "WidgetTestParent";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    Commands().clear();
+    return CreateWindowExA(0, "WidgetTestParent", "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+CFakeTheme::CFakeTheme()
+{
+    Calls().clear();
+    CButtonTheme& theme = GetButtonTheme();
+    theme.module = reinterpret_cast<HMODULE>(&Calls());
+    theme.openThemeData = FakeOpen;
+    theme.closeThemeData = FakeClose;
+    theme.drawThemeBackground = FakeDraw;
+    theme.enabled = true;
+}
+
+CFakeTheme::~CFakeTheme()
+{
+    GetButtonTheme() = CButtonTheme{};
+}
+
+std::vector<CThemeCall>& CFakeTheme::Calls()
+{
+    static std::vector<CThemeCall> calls;
+    return calls;
+}
+} // namespace widgettest

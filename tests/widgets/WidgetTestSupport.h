@@ -37,3 +37,42 @@ void InstallResources(const std::map<UINT, std::vector<BYTE>>& pngs, const std::
 // Takes and dispatches every queued message.
 void Pump();
 } // namespace widgettest
+
+namespace widgettest
+{
+// A top-level window at screen (100, 100), 400 x 300, without a frame, whose
+// WM_COMMAND notifications are recorded; it erases its background in
+// COLOR_BTNFACE unless a background colour is set.
+HWND CreateParent();
+struct CCommand
+{
+    int id;
+    int code;
+    HWND from;
+};
+std::vector<CCommand>& Commands();
+// The parent's background: filled with this colour on WM_ERASEBKGND.
+void SetParentBackground(COLORREF colour);
+// Screen point of the parent's client point.
+inline POINT At(int x, int y)
+{
+    return POINT{100 + x, 100 + y};
+}
+
+// A fake theme library for the buttons: it answers a theme for every class
+// and records each DrawThemeBackground call (class, part, state); the
+// classic faces come back when it is removed.
+struct CThemeCall
+{
+    std::wstring className;
+    int part;
+    int state;
+};
+class CFakeTheme
+{
+  public:
+    CFakeTheme();
+    ~CFakeTheme();
+    static std::vector<CThemeCall>& Calls();
+};
+} // namespace widgettest
