@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libpng-dev zlib1g-dev libjpeg-dev
+      libpng-dev zlib1g-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
       libx11-dev libxext-dev libxtst-dev xvfb)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -45,12 +45,13 @@ inline bool InClip(const CDeviceContext& dc, LONG x, LONG y)
     return false;
 }
 
+// Drawing changes the colour bytes of a pixel only; its fourth byte stays
+// (copies of pixels carry theirs).
 inline void StoreColor(BYTE* p, COLORREF c)
 {
     p[0] = BYTE(c >> 16);
     p[1] = BYTE(c >> 8);
     p[2] = BYTE(c);
-    p[3] = 0;
 }
 
 inline COLORREF LoadColor(const BYTE* p)
@@ -75,6 +76,11 @@ inline void Rop2Pixel(BYTE* p, COLORREF pen, int mode)
         out |= P & D;
     StoreColor(p, out & 0xFFFFFF);
 }
+
+// What a pattern operation (s null) or a source operation does to one
+// destination pixel d, given the brush colour and the source pixel s;
+// false for other operations.
+bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s);
 
 // Fills a device rectangle (inside the clip) with one colour under a
 // drawing mode, and reports it touched.

@@ -180,9 +180,15 @@ class CDeviceContext
     // The clip back to everything the context may draw into.
     void ResetClip();
 
+    // Logical to device coordinates, held inside LONG's range.
     POINT ToDevice(LONG x, LONG y) const
     {
-        return POINT{x - windowOrg.x + viewportOrg.x, y - windowOrg.y + viewportOrg.y};
+        const auto map = [](int64_t v, LONG window, LONG viewport)
+        {
+            const int64_t d = v - window + viewport;
+            return LONG(d < INT32_MIN ? INT32_MIN : d > INT32_MAX ? INT32_MAX : d);
+        };
+        return POINT{map(x, windowOrg.x, viewportOrg.x), map(y, windowOrg.y, viewportOrg.y)};
     }
     RECT ToDevice(const RECT& r) const
     {

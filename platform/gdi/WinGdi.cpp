@@ -190,8 +190,7 @@ CGdiBitmap* NewBitmap(int width, int height, int bitCount, int rowAlignment)
     return bitmap.release();
 }
 
-template <typename T>
-T* Stock(int index)
+template <typename T> T* Stock(int index)
 {
     return static_cast<T*>(static_cast<CGdiObject*>(LookupStock(index)));
 }
@@ -517,8 +516,7 @@ CGdiObject* LookupStock(int index)
 }
 
 // A newly made object, registered; its handle, or null when memory is short.
-template <typename T>
-HGDIOBJ Adopt(T* object)
+template <typename T> HGDIOBJ Adopt(T* object)
 {
     if (object == nullptr)
         return nullptr;
@@ -591,8 +589,8 @@ HDC CreateSurfaceDC(const CSurface& surface, POINT origin, const std::vector<REC
     {
         const RECT inside = Intersect(r, surface.Bounds());
         if (!IsEmpty(inside))
-            device.push_back(
-                RECT{inside.left - origin.x, inside.top - origin.y, inside.right - origin.x, inside.bottom - origin.y});
+            device.push_back(RECT{inside.left - origin.x, inside.top - origin.y, inside.right - origin.x,
+                                  inside.bottom - origin.y});
     }
     dc->visible = Disjoint(device);
     return Register(dc);
@@ -752,8 +750,7 @@ int GetDeviceCaps(HDC dc, int index)
 namespace
 {
 // Swaps the context's object of one kind.
-template <typename T>
-HGDIOBJ Swap(T*& slot, T* object)
+template <typename T> HGDIOBJ Swap(T*& slot, T* object)
 {
     T* previous = slot;
     previous->selections--;
@@ -906,8 +903,7 @@ BOOL GetOrigin(HDC dc, POINT CDeviceContext::*which, POINT* origin)
 
 // Sets one attribute; answers the previous value, or `bad` for a bad
 // context.
-template <typename T, typename V>
-T SetAttribute(HDC dc, T CDeviceContext::*which, V value, T bad)
+template <typename T, typename V> T SetAttribute(HDC dc, T CDeviceContext::*which, V value, T bad)
 {
     CDeviceContext* context = LookupDC(dc);
     if (context == nullptr)
@@ -917,8 +913,7 @@ T SetAttribute(HDC dc, T CDeviceContext::*which, V value, T bad)
     return previous;
 }
 
-template <typename T>
-T GetAttribute(HDC dc, T CDeviceContext::*which, T bad)
+template <typename T> T GetAttribute(HDC dc, T CDeviceContext::*which, T bad)
 {
     const CDeviceContext* context = LookupDC(dc);
     return context != nullptr ? context->*which : bad;
@@ -1236,8 +1231,7 @@ DWORD GetObjectType(HGDIOBJ object)
 
 namespace
 {
-template <typename T>
-int CopyOut(const T& value, int size, LPVOID buffer)
+template <typename T> int CopyOut(const T& value, int size, LPVOID buffer)
 {
     if (buffer == nullptr)
         return int(sizeof(T));

@@ -688,7 +688,7 @@ struct GdiDrawRecord
 {
     // 1 SetDIBitsToDevice, 2 StretchDIBits.
     int call;
-    RECT dest;   // left, top, right, bottom in device units
+    RECT dest;   // left, top, right, bottom as given (logical units)
     RECT source; // in the bitmap's coordinates as given
     LONG dibWidth;
     LONG dibHeight;

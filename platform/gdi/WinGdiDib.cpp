@@ -204,28 +204,7 @@ void WritePixel(BYTE* row, int x, int bitCount, RGBQUAD c)
 bool Combine(DWORD rop, BYTE* d, RGBQUAD c)
 {
     const BYTE s[4] = {c.rgbBlue, c.rgbGreen, c.rgbRed, c.rgbReserved};
-    for (int k = 0; k < 4; ++k)
-        switch (rop)
-        {
-        case SRCCOPY:
-            d[k] = s[k];
-            break;
-        case SRCPAINT:
-            d[k] |= s[k];
-            break;
-        case SRCAND:
-            d[k] &= s[k];
-            break;
-        case SRCINVERT:
-            d[k] ^= s[k];
-            break;
-        case NOTSRCCOPY:
-            d[k] = BYTE(~s[k]);
-            break;
-        default:
-            return false;
-        }
-    return true;
+    return ApplyRop(rop, d, 0, s);
 }
 
 bool IsSourceCopy(DWORD rop)

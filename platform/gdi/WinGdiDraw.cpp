@@ -59,81 +59,15 @@ void CopySurfaceRect(const CSurface& target, POINT to, const CSurface& source, c
         std::memmove(target.Pixel(t.left, y), source.Pixel(t.left - dx, y - dy), bytes);
     }
 }
-} // namespace gdi
-
-namespace
-{
-// A context ready to draw into: its object and its surface.
-struct CTarget
-{
-    CDeviceContext* dc = nullptr;
-    CSurface surface;
-
-    explicit CTarget(HDC handle)
-    {
-        dc = LookupDC(handle);
-        if (dc != nullptr && !dc->GetSurface(&surface))
-            dc = nullptr;
-    }
-    explicit operator bool() const { return dc != nullptr; }
-};
-
-// Plots a device pixel of the pen under the drawing mode; false outside the
-// clip.
-bool PlotPen(CDeviceContext& dc, const CSurface& surface, LONG x, LONG y, COLORREF color)
-{
-    if (!InClip(dc, x, y))
-        return false;
-    Rop2Pixel(DevicePixel(dc, surface, x, y), color, dc.rop2);
-    return true;
-}
-
-// A line between device points, the end point excluded, with the context's
-// pen (a square of the pen's width around each point of a wide pen).
-void DeviceLine(CDeviceContext& dc, const CSurface& surface, POINT a, POINT b)
-{
-    const CGdiPen& pen = *dc.pen;
-    if (pen.style == PS_NULL || (a.x == b.x && a.y == b.y))
-        return;
-    const int64_t dx = std::llabs(int64_t(b.x) - a.x), dy = -std::llabs(int64_t(b.y) - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    const int half = (pen.width - 1) / 2;
-    int64_t err = dx + dy;
-    int64_t x = a.x, y = a.y;
-    LONG minX = a.x, minY = a.y, maxX = a.x, maxY = a.y;
-    while (x != b.x || y != b.y)
-    {
-        // A wide pen stamps a square; the drawing mode applies once per pixel
-        // only for width 1 (wider lines are drawn with the copy mode's look).
-        for (int oy = -half; oy < pen.width - half; ++oy)
-            for (int ox = -half; ox < pen.width - half; ++ox)
-                PlotPen(dc, surface, LONG(x + ox), LONG(y + oy), pen.color);
-        minX = std::min(minX, LONG(x));
-        maxX = std::max(maxX, LONG(x));
-        minY = std::min(minY, LONG(y));
-        maxY = std::max(maxY, LONG(y));
-        const int64_t e2 = 2 * err;
-        if (e2 >= dy)
-        {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx)
-        {
-            err += dx;
-            y += sy;
-        }
-    }
-    dc.Touch(RECT{minX - half, minY - half, maxX - half + pen.width, maxY - half + pen.width});
-}
-
 // What a pattern or source operation does to one destination pixel, given
 // the brush colour and (for source operations) the source colour.
 bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s)
 {
-    BYTE b[4];
+    BYTE b[4] = {0, 0, 0, 0};
     StoreColor(b, brush);
-    for (int k = 0; k < 3; ++k)
+    // Source operations take all four bytes; pattern operations the colour.
+    const bool source = s != nullptr;
+    for (int k = 0; k < (source ? 4 : 3); ++k)
     {
         switch (rop)
         {
@@ -171,9 +105,105 @@ bool ApplyRop(DWORD rop, BYTE* d, COLORREF brush, const BYTE* s)
             return false;
         }
     }
-    // The fourth byte travels with a copied source and is 0 otherwise.
-    d[3] = rop == SRCCOPY ? s[3] : 0;
     return true;
+}
+
+} // namespace gdi
+
+namespace
+{
+// A context ready to draw into: its object and its surface.
+struct CTarget
+{
+    CDeviceContext* dc = nullptr;
+    CSurface surface;
+
+    explicit CTarget(HDC handle)
+    {
+        dc = LookupDC(handle);
+        if (dc != nullptr && !dc->GetSurface(&surface))
+            dc = nullptr;
+    }
+    explicit operator bool() const { return dc != nullptr; }
+};
+
+// Plots a device pixel of the pen under the drawing mode; false outside the
+// clip.
+bool PlotPen(CDeviceContext& dc, const CSurface& surface, LONG x, LONG y, COLORREF color)
+{
+    if (!InClip(dc, x, y))
+        return false;
+    Rop2Pixel(DevicePixel(dc, surface, x, y), color, dc.rop2);
+    return true;
+}
+
+// The smallest rectangle around the clip; false when the clip is empty.
+bool ClipBox(const CDeviceContext& dc, RECT* box)
+{
+    if (dc.clip.empty())
+        return false;
+    *box = dc.clip.front();
+    for (const RECT& c : dc.clip)
+        *box = RECT{std::min(box->left, c.left), std::min(box->top, c.top), std::max(box->right, c.right),
+                    std::max(box->bottom, c.bottom)};
+    return true;
+}
+
+// A rectangle's edges pulled in to at most `margin` pixels outside the
+// clip box: what lies beyond stays out of sight, and the arithmetic on the
+// edges stays small.
+RECT Confine(const RECT& r, const RECT& box, int margin)
+{
+    const auto pull = [margin](LONG v, LONG lo, LONG hi)
+    { return LONG(std::clamp<int64_t>(v, int64_t(lo) - margin, int64_t(hi) + margin)); };
+    return RECT{pull(r.left, box.left, box.right), pull(r.top, box.top, box.bottom),
+                pull(r.right, box.left, box.right), pull(r.bottom, box.top, box.bottom)};
+}
+
+// A line between device points, the end point excluded, with the context's
+// pen (a square of the pen's width around each point of a wide pen). Step
+// k of the n steps along the major axis is at k * (minor / n) across,
+// rounded half up; only the steps that can reach the clip are walked, so a
+// line of any length costs no more than the clip's size.
+void DeviceLine(CDeviceContext& dc, const CSurface& surface, POINT a, POINT b)
+{
+    const CGdiPen& pen = *dc.pen;
+    RECT box;
+    if (pen.style == PS_NULL || (a.x == b.x && a.y == b.y) || !ClipBox(dc, &box))
+        return;
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy), m = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1, minorSign = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    const int half = (pen.width - 1) / 2;
+    // The steps whose pixels (with the pen's width) can fall in the clip box.
+    const int64_t start = xMajor ? a.x : a.y;
+    const int64_t lo = (xMajor ? box.left : box.top) - pen.width,
+                  hi = (xMajor ? box.right : box.bottom) + pen.width;
+    int64_t k0 = majorSign > 0 ? lo - start : start - hi, k1 = majorSign > 0 ? hi - start : start - lo;
+    k0 = std::max<int64_t>(k0, 0);
+    k1 = std::min<int64_t>(k1, n - 1);
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (int64_t k = k0; k <= k1; ++k)
+    {
+        const int64_t across = int64_t((2 * static_cast<unsigned __int128>(k) * uint64_t(m) + uint64_t(n)) /
+                                       (2 * static_cast<unsigned __int128>(n)));
+        const int64_t x = xMajor ? a.x + majorSign * k : a.x + minorSign * across;
+        const int64_t y = xMajor ? a.y + minorSign * across : a.y + majorSign * k;
+        for (int oy = -half; oy < pen.width - half; ++oy)
+            for (int ox = -half; ox < pen.width - half; ++ox)
+            {
+                const int64_t px = x + ox, py = y + oy;
+                if (px >= box.left && px < box.right && py >= box.top && py < box.bottom)
+                    PlotPen(dc, surface, LONG(px), LONG(py), pen.color);
+            }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (minX <= maxX)
+        dc.Touch(ClampRect(minX - half, minY - half, maxX - half + pen.width, maxY - half + pen.width));
 }
 
 bool IsPatternRop(DWORD rop)
@@ -307,9 +337,13 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     if (!t)
         return FALSE;
     CDeviceContext& c = *t.dc;
-    RECT r = c.ToDevice(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                             std::max(top, bottom)});
+    RECT box;
+    if (!ClipBox(c, &box))
+        return TRUE;
     const CGdiPen& pen = *c.pen;
+    const RECT r = Confine(c.ToDevice(RECT{std::min(left, right), std::min(top, bottom),
+                                           std::max(left, right), std::max(top, bottom)}),
+                           box, pen.width + 2);
     const CGdiBrush& brush = *c.brush;
     if (pen.style == PS_NULL)
     {
@@ -320,7 +354,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     }
     const int w = std::min<int>({pen.width, int(r.right - r.left + 1) / 2, int(r.bottom - r.top + 1) / 2});
     if (brush.style != BS_NULL)
-        FillDevice(c, t.surface, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, brush.Color(), c.rop2);
+        FillDevice(c, t.surface, RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, brush.Color(),
+                   c.rop2);
     // The frame as four bands that never cover a pixel twice (so R2_NOT
     // frames erase themselves when drawn again).
     const RECT bands[4] = {
@@ -377,7 +412,10 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
     const CGdiBrush* b = LookupFillBrush(brush);
     if (!t || rect == nullptr || b == nullptr)
         return 0;
-    const RECT r = t.dc->ToDevice(*rect);
+    RECT box;
+    if (!ClipBox(*t.dc, &box))
+        return 1;
+    const RECT r = Confine(t.dc->ToDevice(*rect), box, 2);
     if (IsEmpty(r) || b->style == BS_NULL)
         return 1;
     const COLORREF color = b->Color();
@@ -405,7 +443,10 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
     if (!t || rect == nullptr)
         return FALSE;
     CDeviceContext& c = *t.dc;
-    const RECT r = c.ToDevice(*rect);
+    RECT box;
+    if (!ClipBox(c, &box))
+        return TRUE;
+    const RECT r = Confine(c.ToDevice(*rect), box, 2);
     if (IsEmpty(r))
         return TRUE;
     // Every second pixel of the edge, counted in device coordinates so that
@@ -415,13 +456,16 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
         if (((x + y) & 1) == 0 && InClip(c, x, y))
             Rop2Pixel(DevicePixel(c, t.surface, x, y), 0, R2_NOT);
     };
-    for (LONG x = r.left; x < r.right; ++x)
+    // Only the part of the edge that can meet the clip is walked.
+    const LONG x0 = std::max(r.left, box.left), x1 = std::min(r.right, box.right);
+    const LONG y0 = std::max(r.top + 1, box.top), y1 = std::min(r.bottom - 1, box.bottom);
+    for (LONG x = x0; x < x1; ++x)
     {
         dot(x, r.top);
         if (r.bottom - 1 > r.top)
             dot(x, r.bottom - 1);
     }
-    for (LONG y = r.top + 1; y < r.bottom - 1; ++y)
+    for (LONG y = y0; y < y1; ++y)
     {
         dot(r.left, y);
         if (r.right - 1 > r.left)
@@ -439,8 +483,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
     const POINT d = t.dc->ToDevice(x, y);
     // Negative sizes extend to the left or upwards.
     const int64_t x0 = d.x, y0 = d.y, x1 = x0 + width, y1 = y0 + height;
-    PatternDevice(*t.dc, t.surface, ClampRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)),
-                  rop);
+    PatternDevice(*t.dc, t.surface,
+                  ClampRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)), rop);
     return TRUE;
 }
 
@@ -462,12 +506,13 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSrc, i
     // it draws into.
     const RECT srcBounds = src->Bounds();
     const RECT dest = ClampRect(d.x, d.y, int64_t(d.x) + width, int64_t(d.y) + height);
-    const LONG shiftX = s.x - d.x, shiftY = s.y - d.y;
+    const int64_t shiftX = int64_t(s.x) - d.x, shiftY = int64_t(s.y) - d.y;
+    // The destination pixels whose source pixels exist.
+    const RECT sourced = ClampRect(srcBounds.left - shiftX, srcBounds.top - shiftY, srcBounds.right - shiftX,
+                                   srcBounds.bottom - shiftY);
     for (const RECT& part : ClipParts(c, dest))
     {
-        // The part whose source pixels exist.
-        const RECT r = Intersect(part, RECT{srcBounds.left - shiftX, srcBounds.top - shiftY,
-                                            srcBounds.right - shiftX, srcBounds.bottom - shiftY});
+        const RECT r = Intersect(part, sourced);
         if (IsEmpty(r))
             continue;
         // Read the source first: it may be the destination itself.
@@ -476,13 +521,15 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSrc, i
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i)
             {
-                const LONG sx = r.left + i + shiftX + src->origin.x, sy = r.top + j + shiftY + src->origin.y;
+                const LONG sx = LONG(r.left + i + shiftX + src->origin.x),
+                           sy = LONG(r.top + j + shiftY + src->origin.y);
                 reader.Read(sx, sy, &copy[(size_t(j) * w + i) * 4]);
             }
         const COLORREF brush = c.brush->Color();
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i)
-                ApplyRop(rop, DevicePixel(c, t.surface, r.left + i, r.top + j), brush, &copy[(size_t(j) * w + i) * 4]);
+                ApplyRop(rop, DevicePixel(c, t.surface, r.left + i, r.top + j), brush,
+                         &copy[(size_t(j) * w + i) * 4]);
         c.Touch(r);
     }
     return TRUE;

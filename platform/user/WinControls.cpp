@@ -13,6 +13,8 @@
 #include "WinDialog.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
+#include "WinControlPaint.h"
+#include "WinPaint.h"
 #include "WindowSystem.h"
 
 #include <string>
@@ -703,13 +705,117 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 } // namespace
 
+// ----- Painting -----
+
+// What a control shows, as text: when a message changes it, the control is
+// drawn again.
+std::string LookOf(const WindowPtr& window)
+{
+    std::string look = window->text + '\x01' + std::to_string(window->style) + '\x01' +
+                       (GetFocus() == window->hwnd ? "f" : "");
+    if (auto* button = DataOf<CButtonData>(window))
+        look += std::to_string(button->check) + (button->pushed ? "p" : "");
+    else if (auto* edit = DataOf<CEditData>(window))
+        look += edit->model.Text() + '\x01' + std::to_string(edit->model.SelectionStart()) + ',' +
+                std::to_string(edit->model.SelectionEnd());
+    else if (auto* list = DataOf<CListData>(window))
+        look += std::to_string(list->model.Count()) + ',' + std::to_string(list->model.Selection()) + ',' +
+                std::to_string(list->top) + ',' + std::to_string(list->itemHeight) + list->editText +
+                (list->dropped ? "d" : "");
+    return look;
+}
+
+void PaintControl(const WindowPtr& window, HDC dc)
+{
+    HWND hwnd = window->hwnd;
+    bool focused = GetFocus() == hwnd;
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    if (auto* button = DataOf<CButtonData>(window))
+    {
+        CButtonLook look;
+        look.type = ButtonType(*window);
+        look.style = window->style;
+        look.check = button->check;
+        look.pushed = button->pushed;
+        look.focused = focused;
+        look.enabled = enabled;
+        look.text = window->text;
+        PaintButton(hwnd, dc, look);
+    }
+    else if (auto* edit = DataOf<CEditData>(window))
+        PaintEdit(hwnd, dc, window->style, edit->model.Text(), edit->model.SelectionStart(),
+                  edit->model.SelectionEnd(), focused);
+    else if (auto* list = DataOf<CListData>(window))
+    {
+        bool combo = window->windowClass->name == "ComboBox";
+        int selection = list->model.Selection();
+        if (combo)
+        {
+            const std::string* text = selection >= 0 ? list->model.Text(selection) : nullptr;
+            bool ownerDraw = (window->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+            PaintCombo(hwnd, dc, window->style, ownerDraw, text ? *text : list->editText, selection,
+                       selection >= 0 ? static_cast<ULONG_PTR>(list->model.Data(selection)) : 0, focused, enabled);
+            return;
+        }
+        std::vector<CListRow> rows;
+        for (int i = 0; i < list->model.Count(); ++i)
+        {
+            const std::string* text = list->model.Text(i);
+            rows.push_back(CListRow{text ? *text : std::string(), static_cast<ULONG_PTR>(list->model.Data(i))});
+        }
+        bool ownerDraw = (window->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+        PaintList(hwnd, dc, window->style, ownerDraw, rows, list->top, list->itemHeight, selection, focused);
+    }
+    else
+        PaintStatic(hwnd, dc, window->style, window->text);
+}
+
+// A built-in control's procedure with its painting: WM_PAINT draws the
+// control whole (so it needs no erase), and a message that changes what the
+// control shows has it drawn again.
+template <WNDPROC Proc> LRESULT PaintedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowPtr window = Find(hwnd);
+    if (!window)
+        return Proc(hwnd, message, wParam, lParam);
+    if (message == WM_PAINT)
+    {
+        PAINTSTRUCT ps;
+        if (HDC dc = BeginPaint(hwnd, &ps))
+        {
+            PaintControl(window, dc);
+            EndPaint(hwnd, &ps);
+        }
+        return 0;
+    }
+    if (message == WM_ERASEBKGND)
+        return 1;
+    std::string before = LookOf(window);
+    LRESULT result = Proc(hwnd, message, wParam, lParam);
+    if (!IsWindow(hwnd))
+        return result;
+    if (message == WM_CREATE && result != -1)
+        if (auto* list = DataOf<CListData>(window))
+        {
+            // Owner-drawn lists ask their parent for the height of their rows.
+            bool combo = window->windowClass->name == "ComboBox";
+            DWORD fixed = combo ? CBS_OWNERDRAWFIXED : LBS_OWNERDRAWFIXED;
+            DWORD variable = combo ? CBS_OWNERDRAWVARIABLE : LBS_OWNERDRAWVARIABLE;
+            if (window->style & (fixed | variable))
+                list->itemHeight = MeasureItem(hwnd, combo ? ODT_COMBOBOX : ODT_LISTBOX, 0, list->itemHeight);
+        }
+    if (message != WM_NCDESTROY && LookOf(window) != before)
+        InvalidateRect(hwnd, nullptr, FALSE);
+    return result;
+}
+
 void RegisterBuiltInClasses()
 {
-    RegisterBuiltInClass("Static", StaticProc, 0);
-    RegisterBuiltInClass("Button", ButtonProc, 0);
-    RegisterBuiltInClass("Edit", EditProc, 0);
-    RegisterBuiltInClass("ListBox", ListBoxProc, 0);
-    RegisterBuiltInClass("ComboBox", ComboBoxProc, 0);
+    RegisterBuiltInClass("Static", PaintedProc<StaticProc>, 0);
+    RegisterBuiltInClass("Button", PaintedProc<ButtonProc>, 0);
+    RegisterBuiltInClass("Edit", PaintedProc<EditProc>, 0);
+    RegisterBuiltInClass("ListBox", PaintedProc<ListBoxProc>, 0);
+    RegisterBuiltInClass("ComboBox", PaintedProc<ComboBoxProc>, 0);
     RegisterBuiltInClass(platform::kDialogClassName, DefDlgProcA, DLGWINDOWEXTRA);
 }
 } // namespace platform::ws

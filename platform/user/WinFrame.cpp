@@ -17,8 +17,14 @@ using namespace platform::ws;
 
 namespace
 {
-// Draws a caption's title; text drawing comes with the GDI's fonts.
-void DrawCaptionTitle(HDC, const std::string&, const RECT&) {}
+// Draws a caption's title, on one line, centred vertically.
+void DrawCaptionTitle(HDC dc, const std::string& title, RECT rect)
+{
+    std::u32string wide = platform::WideFromUtf8(title);
+    std::basic_string<WCHAR> text(wide.begin(), wide.end());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
 
 class CFramePainter
 {

@@ -219,6 +219,11 @@ void ResizeSurface(const WindowPtr& window)
 
 namespace platform::ws
 {
+void InvalidateTree(const WindowPtr& window)
+{
+    InvalidateAll(window);
+}
+
 std::vector<RECT> VisibleRegionOf(const WindowPtr& window, bool wholeWindow)
 {
     return VisibleRegion(window, wholeWindow);

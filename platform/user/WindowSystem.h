@@ -207,6 +207,8 @@ void NoteSurfaceChanged(HWND topLevel, const RECT& rect);
 void SurfaceFollowsWindow(const WindowPtr& window);
 // Reports the changed parts of the thread's surfaces to the display.
 void FlushSurfaceChanges();
+// Invalidates a window with its frame and all its children, erasing.
+void InvalidateTree(const WindowPtr& window);
 // The window system's part of creation, showing, moving and destruction:
 // surfaces, invalidation and the display's notices.
 void OnWindowCreated(const WindowPtr& window);

@@ -32,6 +32,7 @@ enum class ModuleKind
     SharedObject, // dlopen'ed by this module table
     Adopted,      // a shared object loaded by other means, found by name
     DataFile,     // loaded as a data file, not listed
+    BuiltIn,      // a system library that this platform provides itself
 };
 
 struct CFileId
@@ -50,6 +51,8 @@ struct CModule
     void* dl = nullptr;
     int refs = 1;
     std::shared_ptr<const CResourceContainer> resources;
+    // A built-in module's exports.
+    platform::BuiltInLookup lookup = nullptr;
 
     // Listed modules are the ones GetModuleHandleA and GetModuleFileNameA
     // know.
@@ -500,6 +503,32 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags)
     CModuleTable& table = Modules();
     const std::string name = WithDefaultExtension(platform::ToPosixPath(fileName));
 
+    // The system libraries this platform provides itself, by bare name.
+    if (!HasDirectory(name))
+    {
+        const auto& builtIns = platform::BuiltInModules();
+        for (size_t i = 0; i < builtIns.size(); ++i)
+        {
+            if (!EqualsNoCase(builtIns[i].fileName, name))
+                continue;
+            std::lock_guard<std::mutex> hold(table.lock);
+            if (auto m = FindListed(table, name, nullptr); m && m->kind == ModuleKind::BuiltIn)
+            {
+                ++m->refs;
+                return ToHandle(*m);
+            }
+            auto m = std::make_shared<CModule>();
+            m->kind = ModuleKind::BuiltIn;
+            m->path = std::string("/builtin/") + builtIns[i].fileName;
+            m->id = CFileId{0, ino_t(i + 1)};
+            m->lookup = builtIns[i].lookup;
+            m->handle = table.nextHandle;
+            table.nextHandle += 0x10000;
+            table.modules.emplace(m->handle, m);
+            return ToHandle(*m);
+        }
+    }
+
     // A bare name that a loaded module already has is that module.
     if (!HasDirectory(name) && !asData)
     {
@@ -674,6 +703,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
         break;
     case ModuleKind::SharedObject:
         symbol = dlsym(m->dl, procName);
+        break;
+    case ModuleKind::BuiltIn:
+        if (FARPROC proc = m->lookup(procName))
+            return proc;
         break;
     case ModuleKind::Adopted:
         // Not held open here: looked up and let go, so the owner's unload

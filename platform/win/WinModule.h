@@ -19,6 +19,9 @@
 //   other means (the copy of this platform inside a plug-in finds the
 //   plug-in itself); such a module is not counted and FreeLibrary leaves it
 //   loaded.
+// - a built-in module (BuiltInModules below): a system library such as
+//   "UxTheme.dll" that this platform provides; it has no file and no
+//   resources.
 // The kind is told by the file's content, never by its name.
 //
 // Loading: a name without a path is first matched against the modules
@@ -102,6 +105,18 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
 
 namespace platform
 {
+// A built-in module: a system library that this platform provides itself
+// (such as "UxTheme.dll"). LoadLibraryA of its bare file name (any case)
+// loads it, counted like any library, without a file; GetProcAddress finds
+// its exports through `lookup` (null for a name it does not export).
+typedef FARPROC (*BuiltInLookup)(LPCSTR procName);
+struct BuiltInModule
+{
+    const char* fileName;
+    BuiltInLookup lookup;
+};
+const std::vector<BuiltInModule>& BuiltInModules();
+
 // The ELF section that carries a shared object's (or program's) resources.
 inline constexpr char kResourceSectionName[] = ".orbryn.rsrc";
 
