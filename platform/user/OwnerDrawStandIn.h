@@ -1,62 +1,14 @@
-// Owner-drawn controls, the least that the widgets need until the window
-// system paints them itself: the item structures and codes of WM_DRAWITEM
-// and WM_MEASUREITEM, the colour messages, and a paint road that builds a
-// control's DRAWITEMSTRUCT from its state for its own painting.
+// Owner-drawn controls painting themselves, the least that the widgets need
+// until the class library reflects WM_DRAWITEM to the control that sent it:
+// a paint road that builds a control's DRAWITEMSTRUCT from its state and
+// hands it to the control's own drawing.
 #pragma once
 
 #include "WinUser.h"
 
 #include <functional>
 
-#ifndef ODT_BUTTON
-#define ODT_MENU 1
-#define ODT_LISTBOX 2
-#define ODT_COMBOBOX 3
-#define ODT_BUTTON 4
-#define ODT_STATIC 5
-#define ODA_DRAWENTIRE 0x0001
-#define ODA_SELECT 0x0002
-#define ODA_FOCUS 0x0004
-#define ODS_SELECTED 0x0001
-#define ODS_GRAYED 0x0002
-#define ODS_DISABLED 0x0004
-#define ODS_CHECKED 0x0008
-#define ODS_FOCUS 0x0010
-#define ODS_DEFAULT 0x0020
-#define ODS_COMBOBOXEDIT 0x1000
-
-struct DRAWITEMSTRUCT
-{
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemAction;
-    UINT itemState;
-    HWND hwndItem;
-    HDC hDC;
-    RECT rcItem;
-    ULONG_PTR itemData;
-};
-typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
-
-struct MEASUREITEMSTRUCT
-{
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemWidth;
-    UINT itemHeight;
-    ULONG_PTR itemData;
-};
-typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
-#endif
-
-#ifndef WM_CTLCOLORSTATIC
-#define WM_CTLCOLOREDIT 0x0133
-#define WM_CTLCOLORLISTBOX 0x0134
-#define WM_CTLCOLORBTN 0x0135
-#define WM_CTLCOLORSTATIC 0x0138
-#endif
+#include "WinControlPaint.h"
 
 namespace platform
 {

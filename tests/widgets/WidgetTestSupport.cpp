@@ -119,6 +119,7 @@ void Pump()
 }
 } // namespace widgettest
 
+#include "UxTheme.h"
 #include "WinGdi.h"
 #include "WinWindow.h"
 #include "XPButton.h"
@@ -149,26 +150,6 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-// The fake theme's current class (the handle points at it).
-std::wstring& OpenedClass()
-{
-    static std::wstring name;
-    return name;
-}
-HTHEME FakeOpen(HWND, LPCWSTR className)
-{
-    OpenedClass() = className;
-    return reinterpret_cast<HTHEME>(&OpenedClass());
-}
-LONG FakeClose(HTHEME)
-{
-    return 0;
-}
-LONG FakeDraw(HTHEME, HDC, int part, int state, const RECT*, const RECT*)
-{
-    CFakeTheme::Calls().push_back(CThemeCall{OpenedClass(), part, state});
-    return 0;
-}
 } // namespace
 
 std::vector<CCommand>& Commands()
@@ -199,23 +180,29 @@ HWND CreateParent()
 
 CFakeTheme::CFakeTheme()
 {
-    Calls().clear();
-    CButtonTheme& theme = GetButtonTheme();
-    theme.module = reinterpret_cast<HMODULE>(&Calls());
-    theme.openThemeData = FakeOpen;
-    theme.closeThemeData = FakeClose;
-    theme.drawThemeBackground = FakeDraw;
-    theme.enabled = true;
+    platform::InstallFakeTheme();
+    platform::TakeThemeCalls();
+    // The buttons load the built-in theme library afresh.
+    GetButtonTheme() = CButtonTheme{};
+    EnableButtonThemes(true);
 }
 
 CFakeTheme::~CFakeTheme()
 {
+    platform::RemoveFakeTheme();
     GetButtonTheme() = CButtonTheme{};
 }
 
-std::vector<CThemeCall>& CFakeTheme::Calls()
+std::vector<CThemeCall> CFakeTheme::Draws()
 {
-    static std::vector<CThemeCall> calls;
-    return calls;
+    std::vector<CThemeCall> draws;
+    for (const platform::ThemeCall& call : platform::TakeThemeCalls())
+        if (call.function == "OpenThemeData")
+            last = call.classList;
+        else if (call.function == "DrawThemeBackground")
+            draws.push_back(CThemeCall{last, call.part, call.state});
+    return draws;
 }
+
+std::wstring CFakeTheme::last;
 } // namespace widgettest

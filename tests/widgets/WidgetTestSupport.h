@@ -59,9 +59,10 @@ inline POINT At(int x, int y)
     return POINT{100 + x, 100 + y};
 }
 
-// A fake theme library for the buttons: it answers a theme for every class
-// and records each DrawThemeBackground call (class, part, state); the
-// classic faces come back when it is removed.
+// The platform's fake theme for the buttons while it lives: it answers a
+// theme for every class and records each call; Draws takes the
+// DrawThemeBackground calls made since the last look (class, part, state).
+// The classic faces come back when it goes.
 struct CThemeCall
 {
     std::wstring className;
@@ -73,6 +74,9 @@ class CFakeTheme
   public:
     CFakeTheme();
     ~CFakeTheme();
-    static std::vector<CThemeCall>& Calls();
+    std::vector<CThemeCall> Draws();
+
+  private:
+    static std::wstring last;
 };
 } // namespace widgettest

@@ -71,12 +71,12 @@ class XPButtonStates : public ::testing::Test
         for (const CStep& step : steps)
         {
             SCOPED_TRACE(step.what);
-            CFakeTheme::Calls().clear();
+            theme.Draws();
             widgettest::Commands().clear();
             step.input();
             Pump();
             EXPECT_EQ((CFlags{button.m_pressed, button.m_tracking, button.m_hover, button.m_capture}), step.flags);
-            const auto& calls = CFakeTheme::Calls();
+            const auto calls = theme.Draws();
             EXPECT_EQ(calls.empty() ? 0 : calls.back().state, step.face);
             EXPECT_EQ(widgettest::Commands().size(), step.commands);
             for (const auto& c : widgettest::Commands())
@@ -152,7 +152,7 @@ TEST_F(XPButtonStates, CancelModeWithTheCaptureReturnsToIdle)
     Run({
         {"pressed on it", [] { Press(30, 20); }, {1, 1, 1, 1}, 3, 0},
         {"WM_CANCELMODE", [this] { button.SendMessage(WM_CANCELMODE); }, {0, 0, 0, 0}, 5, 0},
-        {"released afterwards", [] { Release(30, 20); }, {0, 0, 0, 0}, 0, 0},
+        {"released afterwards: redrawn, nothing sent", [] { Release(30, 20); }, {0, 0, 0, 0}, 5, 0},
     });
 }
 
@@ -191,12 +191,14 @@ TEST_F(XPButtonStates, PlainPushButtonDoesNotToggle)
 
 TEST_F(XPButtonStates, TheFakeThemeIsAskedForPartOneOfButton)
 {
+    theme.Draws();
     InvalidateRect(button.m_hWnd, nullptr, TRUE);
     UpdateWindow(button.m_hWnd);
-    ASSERT_FALSE(CFakeTheme::Calls().empty());
-    EXPECT_EQ(CFakeTheme::Calls().back().className, L"BUTTON");
-    EXPECT_EQ(CFakeTheme::Calls().back().part, 1);
-    EXPECT_EQ(CFakeTheme::Calls().back().state, 1);
+    const auto calls = theme.Draws();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().className, L"BUTTON");
+    EXPECT_EQ(calls.back().part, 1);
+    EXPECT_EQ(calls.back().state, 1);
 }
 
 // The classic face in a memory context: its rings and, with focus, the
