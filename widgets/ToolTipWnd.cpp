@@ -71,7 +71,13 @@ void CToolTipWnd::Place(POINT point)
     const int wv = GetSystemMetrics(SM_CXVIRTUALSCREEN), hv = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     m_drawFlags = DT_NOPREFIX | DT_NOCLIP | DT_VCENTER;
     m_textRect = RECT{};
-    if (HDC dc = ::GetDC(m_hWnd))
+    // A window that has never been shown has no surface yet: the screen's
+    // context measures alike.
+    HWND measured = m_hWnd;
+    HDC dc = ::GetDC(measured);
+    if (!dc)
+        dc = ::GetDC(measured = nullptr);
+    if (dc)
     {
         HFONT font = ToolTipFont();
         HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
@@ -81,7 +87,7 @@ void CToolTipWnd::Place(POINT point)
             DrawTextA(dc, m_text.GetString(), -1, &m_textRect, m_drawFlags | DT_CALCRECT);
         if (old)
             SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
+        ::ReleaseDC(measured, dc);
     }
     m_windowRect = RECT{0, 0, (m_textRect.right - m_textRect.left) + 2 * (m_margin + bx),
                         (m_textRect.bottom - m_textRect.top) + 2 * (m_margin + by)};

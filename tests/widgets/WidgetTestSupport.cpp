@@ -206,3 +206,19 @@ std::vector<CThemeCall> CFakeTheme::Draws()
 
 std::wstring CFakeTheme::last;
 } // namespace widgettest
+
+#include "ImagingLibrary.h"
+
+namespace
+{
+// The blend modes read the imaging core's arithmetic tables, which the
+// library start-up builds: the widgets' tests start it as the plug-in does.
+class CImagingLibraryEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override { ASSERT_EQ(InitImagingLibrary(), 0); }
+    void TearDown() override { ExitImagingLibrary(); }
+};
+[[maybe_unused]] ::testing::Environment* const kImagingLibrary =
+    ::testing::AddGlobalTestEnvironment(new CImagingLibraryEnvironment);
+} // namespace
