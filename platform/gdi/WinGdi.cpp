@@ -1036,7 +1036,9 @@ HPEN CreatePen(int style, int width, COLORREF color)
     if (pen == nullptr)
         return nullptr;
     pen->style = UINT(style);
-    pen->width = std::max(width, 1);
+    // Widths beyond any screen are held at 65535, which keeps the edge
+    // arithmetic of wide frames inside its range.
+    pen->width = std::clamp(width, 1, 65535);
     pen->color = color & 0xFFFFFF;
     return static_cast<HPEN>(Adopt(pen));
 }
@@ -1064,19 +1066,21 @@ HBRUSH GetSysColorBrush(int index)
 {
     if (index < 0 || index > COLOR_MAX)
         return nullptr;
-    static HBRUSH const* const brushes = []
+    // The brushes, made together on first use and kept for the process.
+    static CGdiBrush* const* const brushes = []
     {
-        static HBRUSH table[COLOR_MAX + 1];
+        static CGdiBrush* table[COLOR_MAX + 1];
         for (int i = 0; i <= COLOR_MAX; ++i)
         {
             auto* b = new CGdiBrush;
             b->stock = true;
             b->sysColor = i;
-            table[i] = static_cast<HBRUSH>(Adopt(b));
+            Adopt(b);
+            table[i] = b;
         }
         return table;
     }();
-    return brushes[index];
+    return static_cast<HBRUSH>(brushes[index]->handle);
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* font)

@@ -448,7 +448,8 @@ UINT GetTextAlign(HDC dc);
 // Pens and brushes.
 
 // A pen of PS_SOLID, PS_INSIDEFRAME (drawn as solid) or PS_NULL; a width
-// of 0 draws 1 pixel wide. NULL for other styles.
+// of 0 draws 1 pixel wide, widths above 65535 draw 65535 wide. NULL for
+// other styles.
 HPEN CreatePen(int style, int width, COLORREF color);
 // A solid brush.
 HBRUSH CreateSolidBrush(COLORREF color);

@@ -190,13 +190,14 @@ void DeviceLine(CDeviceContext& dc, const CSurface& surface, POINT a, POINT b)
                                        (2 * static_cast<unsigned __int128>(n)));
         const int64_t x = xMajor ? a.x + majorSign * k : a.x + minorSign * across;
         const int64_t y = xMajor ? a.y + minorSign * across : a.y + majorSign * k;
-        for (int oy = -half; oy < pen.width - half; ++oy)
-            for (int ox = -half; ox < pen.width - half; ++ox)
-            {
-                const int64_t px = x + ox, py = y + oy;
-                if (px >= box.left && px < box.right && py >= box.top && py < box.bottom)
-                    PlotPen(dc, surface, LONG(px), LONG(py), pen.color);
-            }
+        // The pen's square, as far as it lies in the clip box.
+        const int64_t x0 = std::max<int64_t>(x - half, box.left),
+                      x1 = std::min<int64_t>(x - half + pen.width, box.right);
+        const int64_t y0 = std::max<int64_t>(y - half, box.top),
+                      y1 = std::min<int64_t>(y - half + pen.width, box.bottom);
+        for (int64_t py = y0; py < y1; ++py)
+            for (int64_t px = x0; px < x1; ++px)
+                PlotPen(dc, surface, LONG(px), LONG(py), pen.color);
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);

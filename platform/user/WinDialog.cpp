@@ -6,6 +6,7 @@
 #include "WinModule.h"
 #include "WinWindow.h"
 #include "WindowSystem.h"
+#include "X11Activation.h"
 
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const CDlgTemplate& dlg, HWND 
     int width = frame.right - frame.left;
     int height = frame.bottom - frame.top;
     POINT at{client.left, client.top};
+    // The display the environment names, when it comes up, says how large
+    // the screen is that the dialog centres on.
+    if (!(style & WS_CHILD))
+        platform::OpenDisplayBackendFromEnvironment();
     if (style & DS_CENTER)
     {
         at.x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;

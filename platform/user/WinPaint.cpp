@@ -1,5 +1,7 @@
 #include "WinPaint.h"
 
+#include "X11Activation.h"
+
 #include "DisplayBackend.h"
 #include "GdiObjects.h"
 #include "RectList.h"
@@ -295,7 +297,12 @@ void OnWindowCreated(const WindowPtr& window)
     if (window->parent)
         return;
     ResizeSurface(window);
-    if (platform::IDisplayBackend* backend = platform::CurrentDisplayBackend())
+    // A thread's first top-level window brings up the display the
+    // environment names, if any.
+    platform::IDisplayBackend* backend = platform::CurrentDisplayBackend();
+    if (!backend)
+        backend = platform::OpenDisplayBackendFromEnvironment();
+    if (backend)
     {
         platform::CTopLevelInfo info;
         info.hwnd = window->hwnd;

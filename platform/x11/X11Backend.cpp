@@ -4,8 +4,10 @@
 #include "X11Window.h"
 
 #include "GdiObjects.h"
+#include "WinInput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
 #include <X11/Xutil.h>
 
 #include <poll.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -84,6 +87,7 @@ std::unique_ptr<CX11Backend> CX11Backend::Unreachable(const std::string& why)
 
 CX11Backend::CX11Backend(const std::string& why) : m_lost(true)
 {
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     LeaveByFailureAtExit(why);
 }
 
@@ -114,6 +118,7 @@ CX11Window* CX11Backend::WindowOf(Window window) const
 
 void CX11Backend::WindowCreated(const CTopLevelInfo& info)
 {
+    m_topLevels.insert(info.hwnd);
     if (m_lost || WindowOf(info.hwnd))
         return;
     CX11Window* owner = info.owner ? WindowOf(info.owner) : nullptr;
@@ -142,6 +147,7 @@ void CX11Backend::WindowRetitled(HWND hwnd, const std::string& title)
 
 void CX11Backend::WindowDestroyed(HWND hwnd)
 {
+    m_topLevels.erase(hwnd);
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
@@ -189,6 +195,65 @@ void CX11Backend::CaptureChanged(HWND topLevel)
         m_grab = 0;
     }
     XFlush(d);
+}
+
+Cursor CX11Backend::XCursorOf(HCURSOR cursor)
+{
+    Display* d = m_connection->display();
+    unsigned shape = XC_left_ptr;
+    if (!cursor)
+    {
+        // No cursor: an empty one.
+        if (!m_blankCursor)
+        {
+            char empty = 0;
+            Pixmap pixmap = XCreateBitmapFromData(d, m_connection->Root(), &empty, 1, 1);
+            XColor black{};
+            m_blankCursor = XCreatePixmapCursor(d, pixmap, pixmap, &black, &black, 0, 0);
+            XFreePixmap(d, pixmap);
+        }
+        return m_blankCursor;
+    }
+    // The standard shapes have the display's own; a program's cursors from
+    // its resources show as the arrow.
+    static const struct
+    {
+        LPCSTR id;
+        unsigned shape;
+    } kShapes[] = {
+        {IDC_IBEAM, XC_xterm},
+        {IDC_WAIT, XC_watch},
+        {IDC_CROSS, XC_crosshair},
+        {IDC_SIZENWSE, XC_bottom_right_corner},
+        {IDC_SIZENESW, XC_bottom_left_corner},
+        {IDC_SIZEWE, XC_sb_h_double_arrow},
+        {IDC_SIZENS, XC_sb_v_double_arrow},
+        {IDC_SIZEALL, XC_fleur},
+        {IDC_NO, XC_X_cursor},
+        {IDC_HAND, XC_hand2},
+    };
+    for (const auto& entry : kShapes)
+        if (LoadCursorA(nullptr, entry.id) == cursor)
+            shape = entry.shape;
+    auto it = m_cursors.find(shape);
+    if (it != m_cursors.end())
+        return it->second;
+    const Cursor made = XCreateFontCursor(d, shape);
+    m_cursors[shape] = made;
+    return made;
+}
+
+void CX11Backend::CursorChanged(HWND hwnd, HCURSOR cursor)
+{
+    if (m_lost)
+        return;
+    const Cursor shape = XCursorOf(cursor);
+    if (CX11Window* window = hwnd ? WindowOf(hwnd) : nullptr)
+        XDefineCursor(m_connection->display(), window->Id(), shape);
+    else
+        for (const auto& [handle, shown] : m_windows)
+            XDefineCursor(m_connection->display(), shown->Id(), shape);
+    XFlush(m_connection->display());
 }
 
 void CX11Backend::Wake()
@@ -264,9 +329,18 @@ void CX11Backend::OnLost()
 
 void CX11Backend::EndModalLoops()
 {
-    // Until the window system ends its loops itself: the close box of each
-    // window, which a dialog answers as Cancel.
-    for (const auto& [hwnd, window] : m_windows)
+    // The close box of every top-level window, which a dialog answers as
+    // Cancel; again now and then for windows that did not go, without
+    // spinning meanwhile.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastCloseRequests < std::chrono::milliseconds(100))
+    {
+        pollfd wake{m_wakeFd, POLLIN, 0};
+        poll(&wake, 1, 100);
+        return;
+    }
+    m_lastCloseRequests = now;
+    for (HWND hwnd : m_topLevels)
         InjectCloseRequest(hwnd);
 }
 
@@ -401,7 +475,8 @@ void CX11Backend::Handle(XEvent& event)
         break;
     }
     case EnterNotify:
-        InjectPointerMove(POINT{event.xcrossing.x_root, event.xcrossing.y_root}, KeyFlagsOf(event.xcrossing.state));
+        InjectPointerMove(POINT{event.xcrossing.x_root, event.xcrossing.y_root},
+                          KeyFlagsOf(event.xcrossing.state));
         break;
     default:
         break;

@@ -24,8 +24,10 @@
 #include "X11Connection.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace platform::x11
@@ -55,6 +57,7 @@ class CX11Backend final : public IDisplayBackend
     void WindowDestroyed(HWND hwnd) override;
     void SurfaceChanged(HWND hwnd, const RECT* rects, int count) override;
     void CaptureChanged(HWND topLevel) override;
+    void CursorChanged(HWND hwnd, HCURSOR cursor) override;
     void Wait(DWORD timeoutMs) override;
     void Wake() override;
 
@@ -71,14 +74,22 @@ class CX11Backend final : public IDisplayBackend
     CX11Window* WindowOf(HWND hwnd) const;
     CX11Window* WindowOf(Window window) const;
     void ShowWhole(CX11Window& window);
+    Cursor XCursorOf(HCURSOR cursor);
 
     std::unique_ptr<CX11Connection> m_connection;
     std::map<HWND, std::unique_ptr<CX11Window>> m_windows;
     std::map<Window, HWND> m_handles;
+    // Every top-level window the window system told of, shown or not (also
+    // while the display is lost).
+    std::set<HWND> m_topLevels;
+    std::chrono::steady_clock::time_point m_lastCloseRequests{};
     int m_wakeFd = -1;
     std::atomic<bool> m_woken{false};
     bool m_lost = false;
     Window m_grab = 0;
+    // The display's cursors for the window system's shapes, made once.
+    std::map<unsigned, Cursor> m_cursors;
+    Cursor m_blankCursor = 0;
     // Exposed parts waiting for the last expose of their series.
     std::map<Window, RECT> m_exposed;
 };

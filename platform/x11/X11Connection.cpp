@@ -86,7 +86,8 @@ CX11Connection::~CX11Connection()
 {
     {
         std::lock_guard<std::mutex> lock(g_connectionsMutex);
-        g_connections.erase(std::remove(g_connections.begin(), g_connections.end(), this), g_connections.end());
+        g_connections.erase(std::remove(g_connections.begin(), g_connections.end(), this),
+                            g_connections.end());
     }
     // A connection whose server went away stays open: closing it would talk
     // to a server that is not there.

@@ -37,8 +37,8 @@ CX11Image::CX11Image(CX11Connection& connection, int width, int height)
     if (m_image)
     {
         Visual* v = connection.VisualOf();
-        m_direct = m_image->bits_per_pixel == 32 && m_image->byte_order == LSBFirst && v->red_mask == 0xff0000 &&
-                   v->green_mask == 0xff00 && v->blue_mask == 0xff;
+        m_direct = m_image->bits_per_pixel == 32 && m_image->byte_order == LSBFirst &&
+                   v->red_mask == 0xff0000 && v->green_mask == 0xff00 && v->blue_mask == 0xff;
     }
 }
 
@@ -61,8 +61,8 @@ CX11Image::~CX11Image()
 bool CX11Image::CreateShared()
 {
     Display* d = m_connection.display();
-    XImage* image = XShmCreateImage(d, m_connection.VisualOf(), m_connection.Depth(), ZPixmap, nullptr, &m_segment,
-                                    m_width, m_height);
+    XImage* image = XShmCreateImage(d, m_connection.VisualOf(), m_connection.Depth(), ZPixmap, nullptr,
+                                    &m_segment, m_width, m_height);
     if (!image)
         return false;
     const size_t bytes = size_t(image->bytes_per_line) * image->height;
@@ -100,8 +100,8 @@ bool CX11Image::CreatePlain()
 {
     Display* d = m_connection.display();
     const int pad = BitmapPad(d);
-    XImage* image = XCreateImage(d, m_connection.VisualOf(), m_connection.Depth(), ZPixmap, 0, nullptr, m_width,
-                                 m_height, pad, 0);
+    XImage* image = XCreateImage(d, m_connection.VisualOf(), m_connection.Depth(), ZPixmap, 0, nullptr,
+                                 m_width, m_height, pad, 0);
     if (!image)
         return false;
     image->data = static_cast<char*>(std::calloc(size_t(image->bytes_per_line) * image->height, 1));

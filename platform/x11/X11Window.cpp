@@ -43,11 +43,11 @@ CX11Window::CX11Window(CX11Connection& connection, const CTopLevelInfo& info, Wi
     attributes.bit_gravity = NorthWestGravity;
     attributes.override_redirect = m_unmanaged ? True : False;
     attributes.colormap = DefaultColormap(d, connection.Screen());
-    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                            FocusChangeMask;
-    m_window = XCreateWindow(d, connection.Root(), m_rect.left, m_rect.top, WidthOf(m_rect), HeightOf(m_rect), 0,
-                             connection.Depth(), InputOutput, connection.VisualOf(),
+    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                            LeaveWindowMask | FocusChangeMask;
+    m_window = XCreateWindow(d, connection.Root(), m_rect.left, m_rect.top, WidthOf(m_rect), HeightOf(m_rect),
+                             0, connection.Depth(), InputOutput, connection.VisualOf(),
                              CWBackPixmap | CWBorderPixel | CWBitGravity | CWOverrideRedirect | CWColormap |
                                  CWEventMask,
                              &attributes);
@@ -186,7 +186,8 @@ void CX11Window::Retitle(const std::string& title)
     // WM_NAME.
     XChangeProperty(d, m_window, m_connection.netWmName, m_connection.utf8String, 8, PropModeReplace, bytes,
                     int(title.size()));
-    XChangeProperty(d, m_window, XA_WM_NAME, m_connection.utf8String, 8, PropModeReplace, bytes, int(title.size()));
+    XChangeProperty(d, m_window, XA_WM_NAME, m_connection.utf8String, 8, PropModeReplace, bytes,
+                    int(title.size()));
     XFlush(d);
 }
 
@@ -210,7 +211,8 @@ bool CX11Window::OnConfigured(const XConfigureEvent& event, RECT& rect)
         // A real configure event is relative to the parent, which is the
         // window manager's frame when there is one.
         Window child = 0;
-        if (!XTranslateCoordinates(m_connection.display(), m_window, m_connection.Root(), 0, 0, &x, &y, &child))
+        if (!XTranslateCoordinates(m_connection.display(), m_window, m_connection.Root(), 0, 0, &x, &y,
+                                   &child))
             return false;
     }
     rect = RECT{x, y, x + event.width, y + event.height};

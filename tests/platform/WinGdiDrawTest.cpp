@@ -106,6 +106,24 @@ TEST(WinGdiDrawTest, PensHaveColourWidthAndANullStyle)
     EXPECT_TRUE(DeleteObject(red));
     EXPECT_EQ(CreatePen(3 /* dash-dot */, 1, 0), nullptr);
     LOGPEN log;
+    // A wide pen stamps a square about each point; a vast one stays cheap.
+    HPEN wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 255));
+    SelectObject(canvas.dc, wide);
+    MoveToEx(canvas.dc, 2, 9, nullptr);
+    LineTo(canvas.dc, 8, 9);
+    EXPECT_EQ(canvas.At(2, 8), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(7, 10), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(5, 11), kWhite);
+    HPEN vast = CreatePen(PS_SOLID, INT32_MAX, RGB(0, 255, 0));
+    SelectObject(canvas.dc, vast);
+    EXPECT_TRUE(LineTo(canvas.dc, 9, 9));
+    EXPECT_TRUE(Rectangle(canvas.dc, 0, 0, 12, 12));
+    EXPECT_EQ(canvas.At(11, 11), RGB(0, 255, 0));
+    ASSERT_EQ(GetObject(vast, sizeof log, &log), int(sizeof log));
+    EXPECT_EQ(log.lopnWidth.x, 65535);
+    SelectObject(canvas.dc, old);
+    DeleteObject(wide);
+    DeleteObject(vast);
     ASSERT_EQ(GetObject(GetStockObject(WHITE_PEN), sizeof log, &log), int(sizeof log));
     EXPECT_EQ(log.lopnColor, kWhite);
 }

@@ -5,7 +5,7 @@
 #include "DisplayBackend.h"
 #include "EditNum.h"
 #include "FakeClock.h"
-#include "WidgetTestSupport.h"
+#include "ButtonTestSupport.h"
 #include "WinInput.h"
 #include "WinMessage.h"
 #include "WinWindow.h"

@@ -3,7 +3,7 @@
 #include "BandedImage.h"
 #include "CxImage.h"
 #include "PngResource.h"
-#include "WidgetTestSupport.h"
+#include "ButtonTestSupport.h"
 
 #include <gtest/gtest.h>
 

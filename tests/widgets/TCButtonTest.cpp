@@ -4,7 +4,7 @@
 #include "DisplayBackend.h"
 #include "FakeClock.h"
 #include "TCButton.h"
-#include "WidgetTestSupport.h"
+#include "ButtonTestSupport.h"
 #include "WinGdi.h"
 #include "WinInput.h"
 #include "WinMessage.h"

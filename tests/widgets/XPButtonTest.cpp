@@ -1,7 +1,7 @@
 // The owner-drawn button's state table walked with pointer input, its
 // toggles, and its classic and themed faces.
 #include "DisplayBackend.h"
-#include "WidgetTestSupport.h"
+#include "ButtonTestSupport.h"
 #include "WinGdi.h"
 #include "WinInput.h"
 #include "WinMessage.h"

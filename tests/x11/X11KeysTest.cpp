@@ -61,13 +61,15 @@ TEST_P(X11KeyTable, KeyAndCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, X11KeyTable, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<CKeyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CKeyCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(X11KeyFlags, ButtonsAndModifiersOfTheState)
 {
     EXPECT_EQ(KeyFlagsOf(0), WPARAM(0));
     EXPECT_EQ(KeyFlagsOf(Button1Mask | ShiftMask), WPARAM(MK_LBUTTON | MK_SHIFT));
-    EXPECT_EQ(KeyFlagsOf(Button2Mask | Button3Mask | ControlMask), WPARAM(MK_MBUTTON | MK_RBUTTON | MK_CONTROL));
+    EXPECT_EQ(KeyFlagsOf(Button2Mask | Button3Mask | ControlMask),
+              WPARAM(MK_MBUTTON | MK_RBUTTON | MK_CONTROL));
     // Lock and Alt carry no MK_ flag.
     EXPECT_EQ(KeyFlagsOf(LockMask | Mod1Mask), WPARAM(0));
 }

@@ -8,7 +8,6 @@
 #include "X11Window.h"
 #include "XvfbServer.h"
 
-
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -126,7 +125,8 @@ TEST_P(X11Present, TheServerShowsTheSurfaceExactly)
 
 INSTANTIATE_TEST_SUITE_P(Roads, X11Present,
                          ::testing::Values(CRoad{"SharedMemory", true}, CRoad{"PutImage", false}),
-                         [](const ::testing::TestParamInfo<CRoad>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CRoad>& info)
+                         { return std::string(info.param.name); });
 
 TEST(X11Connection, NoServerThereIsAOneLineError)
 {

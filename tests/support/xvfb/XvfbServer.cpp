@@ -36,7 +36,8 @@ double SecondsSince(Clock::time_point start)
 std::string LogPath()
 {
     static int servers = 0;
-    return platform::PlatformRoot() + "/xvfb-" + std::to_string(getpid()) + "-" + std::to_string(++servers) + ".log";
+    return platform::PlatformRoot() + "/xvfb-" + std::to_string(getpid()) + "-" + std::to_string(++servers) +
+           ".log";
 }
 
 // A test's own connections must not take the test down when their server
@@ -201,8 +202,8 @@ bool CCapture::SavePng(const std::string& path, std::string& error) const
     if (ok && setjmp(png_jmpbuf(png)) == 0)
     {
         png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y)
         {
@@ -322,8 +323,8 @@ Window CXTestUser::FindWindow(const std::string& title)
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* value = nullptr;
-        if (XGetWindowProperty(m_display, children[i], netName, 0, 1024, False, utf8, &type, &format, &items, &after,
-                               &value) == Success &&
+        if (XGetWindowProperty(m_display, children[i], netName, 0, 1024, False, utf8, &type, &format, &items,
+                               &after, &value) == Success &&
             value)
         {
             if (std::string(reinterpret_cast<char*>(value), items) == title)
@@ -371,8 +372,8 @@ CCapture CXTestUser::Capture(Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(m_display, window, &attributes))
         return capture;
-    XImage* image = XGetImage(m_display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(m_display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return capture;
     capture.width = image->width;

@@ -23,7 +23,7 @@
     do                                                                                                       \
     {                                                                                                        \
         if (!(server).Started())                                                                             \
-            GTEST_SKIP() << "Xvfb cannot start here: " << (server).Why();                                   \
+            GTEST_SKIP() << "Xvfb cannot start here: " << (server).Why();                                    \
     } while (0)
 
 namespace testsupport
