@@ -94,8 +94,8 @@ TEST(DisplayShot, ImageButtonsTooltipNumericFieldAndListsOnAnXvfbDisplay)
         wc.lpszClassName = "Widgets2ShotDialog";
         RegisterClassA(&wc);
         g_closed = false;
-        HWND top = CreateWindowExA(0, "Widgets2ShotDialog", kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, 60, 60, 520,
-                                   330, nullptr, nullptr, nullptr, nullptr);
+        HWND top = CreateWindowExA(0, "Widgets2ShotDialog", kTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, 60,
+                                   60, 520, 330, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(top);
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
@@ -108,12 +108,15 @@ TEST(DisplayShot, ImageButtonsTooltipNumericFieldAndListsOnAnXvfbDisplay)
             UINT image;
             int style;
             int x;
-        } buttons[] = {{&themed, 3402, TCB_FRAME_THEMED, 20}, {&flat, 3401, TCB_FRAME_FLAT, 70},
-                       {&bevel, 3550, TCB_FRAME_BEVEL, 120}, {&disabled, 3609, TCB_FRAME_FLAT, 170}};
+        } buttons[] = {{&themed, 3402, TCB_FRAME_THEMED, 20},
+                       {&flat, 3401, TCB_FRAME_FLAT, 70},
+                       {&bevel, 3550, TCB_FRAME_BEVEL, 120},
+                       {&disabled, 3609, TCB_FRAME_FLAT, 170}};
         int id = 100;
         for (auto& b : buttons)
         {
-            ASSERT_TRUE(b.button->SubclassWindow(Child(top, "Button", "", BS_PUSHBUTTON, b.x, 20, 36, 36, id++)));
+            ASSERT_TRUE(
+                b.button->SubclassWindow(Child(top, "Button", "", BS_PUSHBUTTON, b.x, 20, 36, 36, id++)));
             ASSERT_EQ(b.button->LoadImage(b.image).GetCode(), 0);
             b.button->m_frameStyle = b.style;
         }
@@ -137,16 +140,18 @@ TEST(DisplayShot, ImageButtonsTooltipNumericFieldAndListsOnAnXvfbDisplay)
 
         // The wide-text list and combo box.
         CUNIListBox list;
-        ASSERT_TRUE(list.SubclassWindow(Child(top, "ListBox", "", WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_USETABSTOPS,
-                                              20, 140, 200, 110, 200)));
+        ASSERT_TRUE(list.SubclassWindow(
+            Child(top, "ListBox", "", WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_USETABSTOPS, 20,
+                  140, 200, 110, 200)));
         const wchar_t* pages[] = {L"Checkerboard\t\u25a0", L"Selection matte", L"Sprache \u00e4\u00f6\u00fc",
                                   L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac (Greek)"};
         for (int i = 0; i < 4; ++i)
             list.InsertItem(i, pages[i], "page");
         list.SetCurSel(1);
         CCustComboBox combo;
-        ASSERT_TRUE(combo.SubclassWindow(
-            Child(top, "ComboBox", "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 250, 140, 180, 24, 201)));
+        ASSERT_TRUE(combo.SubclassWindow(Child(top, "ComboBox", "",
+                                               CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 250,
+                                               140, 180, 24, 201)));
         combo.InsertItem(0, L"English \u2014 Default", "English");
         combo.InsertItem(1, L"Fran\u00e7ais", "French");
         combo.SetCurSel(0);
@@ -204,7 +209,8 @@ TEST(DisplayShot, ImageButtonsTooltipNumericFieldAndListsOnAnXvfbDisplay)
                 if (resting.width == 0 || held.width != resting.width)
                     return std::string("no capture");
                 const int left = std::max(0, wx - 10), top = std::max(0, wy - 10);
-                const int width = std::min(resting.width - left, ww + 40), height = std::min(resting.height - top, wh + 20);
+                const int width = std::min(resting.width - left, ww + 40),
+                          height = std::min(resting.height - top, wh + 20);
                 CCapture both;
                 both.width = width;
                 both.height = 2 * height;
