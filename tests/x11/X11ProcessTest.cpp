@@ -6,6 +6,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ChildProcess.h"
 #include "XvfbServer.h"
 
@@ -29,6 +31,12 @@ struct CLostCase
     std::string out;     // what the program wrote to standard output
     std::string failure; // its one line, before the display's name
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CLostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<CLostCase> LostCases()
 {
@@ -79,10 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, X11LostServer, ::testing::ValuesIn(LostCases(
 
 TEST(X11Program, ADisplayThatNeverAnsweredCancelsTheDialogAndFails)
 {
-    CXvfbServer server;
-    ORBRYN_REQUIRE_XVFB(server);
-    const std::string name = server.Name();
-    server.Stop();
+    const std::string name = testsupport::UnusedDisplayName();
     CChildProcess program(X11_MODAL_CHILD, {}, DisplayEnvironment(name));
     ASSERT_TRUE(program.Wait(30)) << "the program hangs without its display";
     EXPECT_EQ(program.ExitStatus(), 1);
@@ -106,18 +111,13 @@ TEST(X11Program, FilterhostAboutIsAWindowThatAClickOnOKCloses)
     ASSERT_TRUE(user.Geometry(window, x, y, width, height));
     EXPECT_NEAR(x + width / 2, 1280 / 2, 1);
     EXPECT_LT(y + height, 800);
-    // Painted by now? The box shows its lines on a plain face; wait until
-    // more than the face colour is there.
-    CCapture capture;
-    for (int tries = 0; tries < 100; ++tries)
+    // The screenshot once the box is painted: two captures in a row alike.
+    CCapture capture, previous;
+    for (int tries = 0; tries < 100 && (capture.pixels.empty() || capture.pixels != previous.pixels); ++tries)
     {
-        capture = user.Capture(window);
-        int dark = 0;
-        for (int i = 0; i + 3 < int(capture.pixels.size()); i += 4)
-            dark += capture.pixels[i] < 96 && capture.pixels[i + 1] < 96 && capture.pixels[i + 2] < 96;
-        if (dark > 200)
-            break;
+        previous = capture;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        capture = user.Capture(window);
     }
     std::string error;
     ASSERT_TRUE(capture.SavePng(testsupport::ArtefactPath("filterhost-about.png"), error)) << error;
