@@ -6,10 +6,14 @@
 //
 // Writes OUTPUT-FOLDER/art.rsrc and one file per image (NAME.raw for "RAW"
 // images: width x height pixels of red, green, blue, alpha, rows top
-// first). Each file is written to a temporary name and renamed into place.
+// first; NAME.png for "PNG" images, RGB with or without alpha). Each file
+// is written to a temporary name and renamed into place.
 #include "ArtImages.h"
 
+#include "PngImage.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,6 +50,33 @@ bool Encode(const art::CImageEntry& image, const std::vector<uint8_t>& rgba, std
         line = "raw " + std::to_string(image.id) + " \"" + file + "\" size " + std::to_string(image.width) +
                " " + std::to_string(image.height);
         return true;
+    }
+    if (image.type == "PNG")
+    {
+        file = image.name + ".png";
+        CPngImage png;
+        png.width = UINT(image.width);
+        png.height = UINT(image.height);
+        png.color = PngColor::Rgb;
+        png.alpha = image.alpha;
+        if (!png.Allocate())
+            return false;
+        const int channels = png.Channels();
+        for (size_t i = 0; i < size_t(image.width) * image.height; ++i)
+            for (int c = 0; c < channels; ++c)
+                png.pixels[i * channels + c] = rgba[i * 4 + c];
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* stream = open_memstream(&buffer, &size);
+        std::string error;
+        const bool written = stream && WritePngStream(stream, png, error);
+        if (stream)
+            std::fclose(stream);
+        if (written)
+            bytes.assign(buffer, size);
+        std::free(buffer);
+        line = "png " + std::to_string(image.id) + " \"" + file + "\"";
+        return written;
     }
     return false;
 }

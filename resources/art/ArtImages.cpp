@@ -3,6 +3,8 @@
 // normal and a hot look (and a pressed one for the check box).
 #include "ArtImages.h"
 
+#include "ArtButtons.h"
+
 namespace art
 {
 namespace
@@ -95,6 +97,7 @@ std::vector<CImageEntry> Build()
     add(742, "checkbox_mark", 11, 11, [](CCanvas& c) { Mark(c, {40, 40, 40, 255}); });
     add(743, "checkbox_mark_hot", 11, 11, [](CCanvas& c) { Mark(c, {0, 84, 153, 255}); });
     add(744, "checkbox_mark_pressed", 11, 11, [](CCanvas& c) { Mark(c, {0, 48, 96, 255}); });
+    AddButtonImages(images);
     return images;
 }
 } // namespace

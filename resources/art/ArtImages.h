@@ -14,12 +14,14 @@ namespace art
 {
 struct CImageEntry
 {
-    std::string type; // resource type: "RAW" (more types get their writer in ArtGenerator.cpp)
+    std::string type; // resource type: "RAW" or "PNG" (each type has its writer in ArtGenerator.cpp)
     int id;
     std::string name; // file name stem
     int width;
     int height;
     std::function<void(CCanvas&)> draw;
+    // "PNG" images: written with their alpha channel, or opaque without one.
+    bool alpha = true;
 };
 
 // Every image, in id order within each type.

@@ -9,6 +9,7 @@
 #include "PlugInResources.h"
 #include "OutputFile.h"
 #include "PngFile.h"
+#include "PngImageData.h"
 #include "ProgressLine.h"
 #include "WinRegistry.h"
 
@@ -339,7 +340,7 @@ int RunHost(const CHostOptions& options)
 
     const std::string description = Describe(result);
     SaveDocument(result, png);
-    if (!WritePngStream(picture.Stream(), png, error))
+    if (!WritePngStream(picture.Stream(), png, error, WritePngImageData))
         return Fail(options.output + ": " + error);
     if (!options.record.empty())
     {

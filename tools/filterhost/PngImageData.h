@@ -25,10 +25,6 @@
 #include <functional>
 #include <string>
 
-// Takes the next piece of the zlib stream, in order; each piece becomes one
-// IDAT chunk. False stops the writing.
-using PngImageDataSink = std::function<bool(const BYTE* data, size_t size)>;
-
 // Filters, compresses and hands out the image data of a gray or RGB image
 // of 8 or 16 bits, with or without alpha (16-bit samples are stored
 // most-significant byte first, as PNG stores them). False, with a one-line
