@@ -314,19 +314,36 @@ IBinCreator* CreateDefaultBinCreator()
     return result;
 }
 
-IBinCreator* GetGlobalBinCreator()
-{
-    // The process-wide factory. Its reference is held to process exit and
-    // never given back, so bins can be made until the very end.
-    static IBinCreator* const creator = CreateDefaultBinCreator();
-    return creator;
-}
-
 namespace
 {
-// The factory exists from static initialisation on.
-[[maybe_unused]] IBinCreator* const g_startupCreator = GetGlobalBinCreator();
+// The process-wide factory (of the plug-in's module, when the plug-in is
+// loaded as one). It is made before any other static object (init_priority
+// 101, the first priority there is) and given back after all of them, so
+// bins can be made until the very end and an unloaded plug-in leaves
+// nothing allocated. Plain data, valid before and after the lifetime object.
+IBinCreator* g_globalBinCreator = nullptr;
+
+struct CBinCreatorLifetime
+{
+    CBinCreatorLifetime() { GetGlobalBinCreator(); }
+    ~CBinCreatorLifetime()
+    {
+        if (g_globalBinCreator)
+            g_globalBinCreator->Release();
+        g_globalBinCreator = nullptr;
+    }
+};
+__attribute__((init_priority(101))) CBinCreatorLifetime g_binCreatorLifetime;
 } // namespace
+
+IBinCreator* GetGlobalBinCreator()
+{
+    // Made here only once (or again for a call from outside the static
+    // objects' lifetime, such as another module's exit handler).
+    if (!g_globalBinCreator)
+        g_globalBinCreator = CreateDefaultBinCreator();
+    return g_globalBinCreator;
+}
 
 // ---------------------------------------------------------------------------
 // Free functions

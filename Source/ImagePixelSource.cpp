@@ -1,5 +1,7 @@
 #include "ImagePixelSource.h"
 
+#include "DefaultPalettes.h"
+
 // The results of the image's calls are released unread on purpose: a
 // failure is raised when its handle goes.
 
@@ -8,10 +10,22 @@ CImagePixelSource::CImagePixelSource(CBandedImage* image)
 {
 }
 
+// The tiles are the image's bands, which hold storage pixels, so the source
+// describes the storage: a format view of the image plays no part here
+// (reporting it would let a sampler read storage bytes as view pixels, past
+// the end of a band whose pixels are narrower).
 PixelFormat CImagePixelSource::GetPixelFormat() const
 {
-    return m_image->GetViewFormat();
+    return m_image->GetFormat();
 }
+
+namespace
+{
+bool IsGrayFormat(PixelFormat format)
+{
+    return format == PixelFormat::Gray8 || format == PixelFormat::GrayAlpha8;
+}
+} // namespace
 
 void CImagePixelSource::LockTile(TileKey key, CPixelBlock* block)
 {
@@ -25,12 +39,12 @@ void CImagePixelSource::UnlockTile(TileKey key)
 
 int32_t CImagePixelSource::GetPaletteCount() const
 {
-    return m_image->GetPaletteCount();
+    return IsGrayFormat(GetPixelFormat()) ? 256 : m_image->GetStoragePaletteCount();
 }
 
 const RGBQUAD* CImagePixelSource::GetPalette() const
 {
-    return m_image->GetPalette();
+    return IsGrayFormat(GetPixelFormat()) ? GrayRampPalette : m_image->GetStoragePalette();
 }
 
 void CImagePixelSource::GetTileOfPoint(POINT point, TileKey* key) const

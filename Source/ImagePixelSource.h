@@ -9,8 +9,8 @@
 // an image without storage) is raised as a CCoreError rather than handed
 // out as a tile without pixels.
 //
-// The tiles show storage pixels, while GetPixelFormat answers the image's
-// view format: give it images without a format view.
+// The tiles show storage pixels, and the source describes them: its format
+// and palette are those of the image's storage, whatever view is set.
 #pragma once
 
 #include "BandedImage.h"
@@ -23,11 +23,12 @@ class CImagePixelSource : public VPixelSource
 
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
-    PixelFormat GetPixelFormat() const override;
     void LockTile(TileKey key, CPixelBlock* block) override;
     void UnlockTile(TileKey key) override;
-    // 256 and the gray ramp for gray8 and gray8 with alpha; else the
-    // image's palette.
+    // The storage format.
+    PixelFormat GetPixelFormat() const override;
+    // 256 and the gray ramp for gray8 and gray8 with alpha storage; else
+    // the image's palette.
     int32_t GetPaletteCount() const override;
     const RGBQUAD* GetPalette() const override;
     void GetTileOfPoint(POINT point, TileKey* key) const override;

@@ -80,6 +80,16 @@ bool AllBlendTablesPresent()
 {
     return Div255Table && NoiseTable && SqrtTable && RatioTable;
 }
+
+// Built tables are freed, provided ones dropped: no kernel finds any table.
+void DropBlendTables()
+{
+    FreeBlendTables();
+    Div255Table = nullptr;
+    NoiseTable = nullptr;
+    SqrtTable = nullptr;
+    RatioTable = nullptr;
+}
 } // namespace
 
 bool InitBlendTables(BlendTableProvider provider)
@@ -118,13 +128,8 @@ bool InitBlendTables(BlendTableProvider provider)
     if (AllBlendTablesPresent())
         return true;
     // Kernels look only at Div255Table before reading the others, so a
-    // partial set must not stay behind: built tables are freed, provided
-    // ones dropped.
-    FreeBlendTables();
-    Div255Table = nullptr;
-    NoiseTable = nullptr;
-    SqrtTable = nullptr;
-    RatioTable = nullptr;
+    // partial set must not stay behind.
+    DropBlendTables();
     return false;
 }
 
@@ -153,7 +158,12 @@ int InitImagingLibrary(BlendTableProvider provider)
         return CORE_INVALID;
     GetUnpremultiplyTable();
     if (!InitObjectCache())
+    {
+        // The library is not started, so ExitImagingLibrary will not free
+        // what this attempt installed: the tables go now.
+        DropBlendTables();
         return CORE_INVALID;
+    }
     g_libraryStarted = true;
     return CORE_OK;
 }

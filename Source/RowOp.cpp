@@ -155,9 +155,13 @@ bool CRowOp::BindThrough(PixelFormat intermediate, const CRowOpDef* definition, 
     m_definition = definition;
     definition->Bind(this, inIntermediate, request);
 
-    // Only the operation's own kernel decides; the converters are taken on
-    // trust from the conversion table.
-    if (IsRealKernel(m_kernel))
+    // The operation's own kernel decides, and every conversion it needs must
+    // be one the conversion table really has: a missing one (the float
+    // formats have none) would hand the kernel rows nobody filled.
+    const bool convertersPresent =
+        (source == PixelFormat::None || source == intermediate || IsRealKernel(m_sourceToIntermediate)) &&
+        (dest == intermediate || (IsRealKernel(m_destToIntermediate) && IsRealKernel(m_intermediateToDest)));
+    if (IsRealKernel(m_kernel) && convertersPresent)
     {
         m_converting = true;
         return true;

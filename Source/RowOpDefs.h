@@ -7,6 +7,7 @@
 #include "PixelFormat.h"
 #include "RowOp.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Format-converting copy of a source row into a destination row.
@@ -122,9 +123,11 @@ class CRowOpDefRowFill : public CRowOpDef
 class CRowOpDefRowMask : public CRowOpDef
 {
   public:
-    // opacity 0..255; invert: use the complement of each mask sample.
+    // opacity 0..255 (held to that range: beyond it the kernel's scaling
+    // would overflow or go negative); invert: use the complement of each
+    // mask sample.
     CRowOpDefRowMask(int32_t opacity, int32_t invert)
-        : CRowOpDef(OP_ROW_MASK), m_opacity(opacity), m_invert(invert)
+        : CRowOpDef(OP_ROW_MASK), m_opacity(std::clamp(opacity, 0, 255)), m_invert(invert)
     {
     }
     CRowOpDef* Clone() const override;

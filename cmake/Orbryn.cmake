@@ -9,7 +9,9 @@ function(orbryn_library name)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   if(NOT srcs)
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_placeholder.cpp")
-    file(WRITE "${placeholder}" "// ${name} has no sources yet.\n")
+    # Written only when its text changes, so that configuring again does
+    # not make everything that links the library out of date.
+    file(CONFIGURE OUTPUT "${placeholder}" CONTENT "// ${name} has no sources yet.\n")
     set(srcs "${placeholder}")
   endif()
   add_library(${name} STATIC ${srcs})
@@ -28,6 +30,9 @@ function(orbryn_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orbryn_testsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Parameterised tests are named by their suites' name generators alone:
+  # the printed parameter values (raw bytes, pointers) stay out of the names,
+  # which are then the same in every build and can be selected with -R.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "ORBRYN_TEST_SOURCE=${PROJECT_SOURCE_DIR}")
 endfunction()

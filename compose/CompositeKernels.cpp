@@ -93,7 +93,9 @@ template <CompositeOp Op, int D, int S> void CompositeOperatorRow(const CRowOpDe
         {
             const uint32_t sp = S == PixelFormat::Rgba8 ? M(s[c], sa) : s[c];
             const uint32_t dp = D == PixelFormat::Rgba8 ? M(d[c], da) : d[c];
-            d[c] = BYTE(OperatorColor<Op, opaqueDest>(sp, dp, sa, da));
+            // Valid premultiplied input never passes 255; a colour above
+            // its alpha can (up to 510), and saturates instead of wrapping.
+            d[c] = BYTE(std::min(255u, OperatorColor<Op, opaqueDest>(sp, dp, sa, da)));
         }
         if constexpr (!opaqueDest)
             d[3] = BYTE(OperatorAlpha<Op>(sa, da));

@@ -65,6 +65,12 @@ int32_t RunNearest(CBandedImage* dest, CBandedImage* source, const RECT& destRec
     const int32_t width = destRect.right - destRect.left, height = destRect.bottom - destRect.top;
     if (width == k.right - k.left && height == k.bottom - k.top)
         return CopyUnscaled(dest, source, destRect, k);
+    // Rows of a format narrower than a byte are locked from a byte boundary
+    // only: a rectangle starting inside a byte is refused here rather than
+    // by a row lock that raises.
+    const int32_t destBits = PixelFormat::BitsPerPixel(dest->GetViewFormat());
+    if (destBits < 8 && (int64_t(destRect.left) * destBits) % 8 != 0)
+        return CORE_INVALID;
 
     TKernelArray<int32_t> columns(width);
     if (!columns)

@@ -118,33 +118,35 @@ BYTE* HostPixel(void* data, int32_t rowBytes, const HostLayout& layout, int x, i
 }
 
 // Reads the mask buffer into a new gray8 image of width x height.
-bool ReadMask(const FilterRecord& record, int width, int height, CBandedImage* mask)
+// 0, or the imaging core's code of what failed.
+int32_t ReadMask(const FilterRecord& record, int width, int height, CBandedImage* mask)
 {
-    if (mask->CreateGray8(width, height).Failed())
-        return false;
+    if (const int32_t code = mask->CreateGray8(width, height).GetCode())
+        return code;
     for (int y = 0; y < height; ++y)
     {
         CRowLock lock;
-        if (mask->LockRow(&lock, y).Failed())
-            return false;
+        if (const int32_t code = mask->LockRow(&lock, y).GetCode())
+            return code;
         std::memcpy(lock.Row(), static_cast<const BYTE*>(record.maskData) + int64_t(y) * record.maskRowBytes,
                     size_t(width));
     }
-    return true;
+    return 0;
 }
 
 // Fills the working image from the input samples inside the working
 // rectangle.
-bool ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
-                     CBandedImage* image)
+// 0, or the imaging core's code of the row lock that failed.
+int32_t ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
+                        CBandedImage* image)
 {
     const int width = work.right - work.left;
     const int step = layout.planes * layout.bytesPerSample;
     for (int y = 0; y < image->GetHeight(); ++y)
     {
         CRowLock lock;
-        if (image->LockRow(&lock, y).Failed())
-            return false;
+        if (const int32_t code = image->LockRow(&lock, y).GetCode())
+            return code;
         BYTE* pixel = lock.Row();
         const BYTE* sample = HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y);
         for (int x = 0; x < width; ++x, pixel += layout.channels, sample += step)
@@ -154,7 +156,7 @@ bool ReadWorkingRows(const FilterRecord& record, const HostLayout& layout, const
                     layout.bytesPerSample == 1 ? sample[c] : SixteenToEight(LoadSample16(sample + 2 * c));
         }
     }
-    return true;
+    return 0;
 }
 
 // True when the image holds pixels of the working format and the working
@@ -190,18 +192,20 @@ uint16_t WriteBack16(uint16_t input, BYTE result, BYTE before)
 
 // Writes the working image over the working rectangle of the output (which
 // already holds the input).
-bool WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
-                      CBandedImage& image, CBandedImage& before)
+// 0, or the imaging core's code of the row lock that failed.
+int32_t WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, const RECT& work,
+                         CBandedImage& image, CBandedImage& before)
 {
     const int width = work.right - work.left;
     const int step = layout.planes * layout.bytesPerSample;
     for (int y = 0; y < image.GetHeight(); ++y)
     {
         CRowLock resultRow, beforeRow;
-        if (image.LockRow(&resultRow, y).Failed())
-            return false;
-        if (layout.bytesPerSample == 2 && before.LockRow(&beforeRow, y).Failed())
-            return false;
+        if (const int32_t code = image.LockRow(&resultRow, y).GetCode())
+            return code;
+        if (layout.bytesPerSample == 2)
+            if (const int32_t code = before.LockRow(&beforeRow, y).GetCode())
+                return code;
         const BYTE* pixel = resultRow.Row();
         const BYTE* unchanged = beforeRow.Row();
         const BYTE* input = HostPixel(record.inData, record.inRowBytes, layout, work.left, work.top + y);
@@ -221,7 +225,7 @@ bool WriteWorkingRows(const FilterRecord& record, const HostLayout& layout, cons
                 unchanged += layout.channels;
         }
     }
-    return true;
+    return 0;
 }
 } // namespace
 
@@ -267,6 +271,14 @@ void CImageHolder::Clear()
     m_before.Destroy();
     m_masked = false;
     m_workRect = RECT{0, 0, 0, 0};
+    m_readOutOfMemory = false;
+}
+
+bool CImageHolder::Succeeded(int32_t code)
+{
+    if (code == CORE_OUT_OF_MEMORY)
+        m_readOutOfMemory = true;
+    return code == 0;
 }
 
 bool CImageHolder::ReadHostImage()
@@ -279,15 +291,17 @@ bool CImageHolder::ReadHostImage()
         if (Read())
             return true;
     }
-    catch (const CCoreError&)
+    catch (const CCoreError& error)
     {
         // Storage that cannot be had: the run finds no pixels and is refused.
         Clear();
+        m_readOutOfMemory = error.Code() == CORE_OUT_OF_MEMORY;
         return true;
     }
     catch (const std::bad_alloc&)
     {
         Clear();
+        m_readOutOfMemory = true;
         return true;
     }
     Clear();
@@ -310,7 +324,7 @@ bool CImageHolder::Read()
         m_masked = true;
         CBandedImage mask;
         m_workRect = RECT{0, 0, 0, 0};
-        if (width > 0 && height > 0 && ReadMask(record, width, height, &mask))
+        if (width > 0 && height > 0 && Succeeded(ReadMask(record, width, height, &mask)))
         {
             m_workRect = SelectionBounds(mask, 0);
             if (!IsRectEmptyOrNegative(m_workRect))
@@ -319,8 +333,8 @@ bool CImageHolder::Read()
                 const RECT cutRect{0, 0, m_workRect.right - m_workRect.left,
                                    m_workRect.bottom - m_workRect.top};
                 CBandedImage cut;
-                if (cut.CreateGray8(cutRect.right, cutRect.bottom).Succeeded() &&
-                    cut.CopyRectPixels(mask, m_workRect, cutRect).Succeeded())
+                if (Succeeded(cut.CreateGray8(cutRect.right, cutRect.bottom).GetCode()) &&
+                    Succeeded(cut.CopyRectPixels(mask, m_workRect, cutRect).GetCode()))
                     m_mask.MoveFrom(cut);
             }
         }
@@ -328,22 +342,23 @@ bool CImageHolder::Read()
     if (IsRectEmptyOrNegative(m_workRect))
         return true;
 
-    if ((m_image.*layout.create)(m_workRect.right - m_workRect.left, m_workRect.bottom - m_workRect.top,
-                                 nullptr)
-            .Failed())
+    if (!Succeeded((m_image.*layout.create)(m_workRect.right - m_workRect.left,
+                                            m_workRect.bottom - m_workRect.top, nullptr)
+                       .GetCode()))
         return true;
-    if (!ReadWorkingRows(record, layout, m_workRect, &m_image))
+    if (!Succeeded(ReadWorkingRows(record, layout, m_workRect, &m_image)))
     {
         m_image.Destroy();
         return true;
     }
-    if (m_before.CreateCopy(m_image).Failed())
+    if (!Succeeded(m_before.CreateCopy(m_image).GetCode()))
         m_before.Destroy();
     return true;
 }
 
 bool CImageHolder::WriteHostImage()
 {
+    m_writeOutOfMemory = false;
     if (!m_record)
         return false;
     const FilterRecord& record = *m_record;
@@ -360,17 +375,21 @@ bool CImageHolder::WriteHostImage()
             (layout.bytesPerSample == 2 && !FitsWorkingRect(m_before, layout, work)))
             return false;
     }
+    int32_t code = 0;
     try
     {
         CopyInputToOutput(record, layout);
-        return !hasWork || WriteWorkingRows(record, layout, work, m_image, m_before);
+        if (hasWork)
+            code = WriteWorkingRows(record, layout, work, m_image, m_before);
     }
-    catch (const CCoreError&)
+    catch (const CCoreError& error)
     {
-        return false;
+        code = error.Code() ? error.Code() : CORE_INVALID;
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        code = CORE_OUT_OF_MEMORY;
     }
+    m_writeOutOfMemory = code == CORE_OUT_OF_MEMORY;
+    return code == 0;
 }

@@ -73,6 +73,11 @@ class CImageHolder : public VImageViewHost
     // the input's value bit for bit. False, with the output untouched, for
     // a record the read would refuse or images that do not fit it.
     bool WriteHostImage();
+    // True when the last WriteHostImage failed for want of memory.
+    bool WriteRanOutOfMemory() const noexcept { return m_writeOutOfMemory; }
+    // True when the last ReadHostImage could not have an image, or a row of
+    // one, for want of memory (the images it left are incomplete).
+    bool ReadRanOutOfMemory() const noexcept { return m_readOutOfMemory; }
 
     // True when the working image was read with a selection mask that
     // limits the work (never for a floating selection).
@@ -88,6 +93,9 @@ class CImageHolder : public VImageViewHost
     // Empties the three images, the mask flag and the working rectangle.
     void Clear();
     bool Read();
+    // True for a code of 0; notes an out-of-memory code for
+    // ReadRanOutOfMemory.
+    bool Succeeded(int32_t code);
 
     CBandedImage m_image;
     FilterRecord* m_record = nullptr;
@@ -95,4 +103,6 @@ class CImageHolder : public VImageViewHost
     bool m_masked = false;
     CBandedImage m_before;
     RECT m_workRect{0, 0, 0, 0};
+    bool m_writeOutOfMemory = false;
+    bool m_readOutOfMemory = false;
 };

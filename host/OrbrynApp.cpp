@@ -114,6 +114,7 @@ int16_t COrbrynApp::OnPrepare(FilterRecord* record, intptr_t* data)
         return noErr;
     ScriptedValues& values = GetScriptedValues();
     ShowDialog = ReadScriptingDescriptor(globals, values) ? 1 : 0;
+    m_runPrepared = true;
     if (values.Radius > 0 && m_command)
     {
         CParameterSet& set = m_command->m_parameters;
@@ -142,7 +143,12 @@ int16_t COrbrynApp::OnFinish(FilterRecord* record, intptr_t* data)
                                                   data, NoGlobalsInitializer);
     if (!globals || !m_command)
         return noErr;
-    m_command->m_parameters.Load();
+    // After a run the step's values are the parameters as that run used
+    // them: another process may have saved other values meanwhile. Without
+    // a run the parameters are the ones last saved.
+    if (!m_runPrepared)
+        m_command->m_parameters.Load();
+    m_runPrepared = false;
     ScriptedValues& values = GetScriptedValues();
     TakeParameterValues(m_command->m_parameters, values);
     WriteScriptingDescriptor(globals, values);

@@ -31,8 +31,9 @@ class COrbrynApp : public CPluginApp
     // show the dialog; a positive Radius applies all seven values to the
     // command's parameters, which are then saved. Always 0.
     int16_t OnPrepare(FilterRecord* record, intptr_t* data) override;
-    // Reloads the parameters from the registry and hands them to the host
-    // through the scripting descriptor. Always 0.
+    // Hands the parameters to the host through the scripting descriptor:
+    // after a Prepare as they stand (the values the run used), otherwise
+    // reloaded from the registry first. Always 0.
     int16_t OnFinish(FilterRecord* record, intptr_t* data) override;
     // The filter run (FilterRun.cpp).
     bool Run() override;
@@ -55,6 +56,8 @@ class COrbrynApp : public CPluginApp
     int32_t ProcessDirectly();
 
     std::unique_ptr<CCmdOrbryn> m_command;
+    // A Prepare has run since the last Finish: the parameters are the run's.
+    bool m_runPrepared = false;
 };
 
 // A new product application (the module's loader creates the one of the

@@ -81,12 +81,18 @@ int16_t CPluginApp::OnContinue(FilterRecord* record, intptr_t*)
         return userCanceledErr;
     m_imageHolder.SetFilterRecord(record);
     m_imageHolder.ReadHostImage();
+    // An image that could not be had for want of memory is the host's
+    // out-of-memory case, not a cancel.
     if (!IsReadyToRun())
-        return userCanceledErr;
+        return m_imageHolder.ReadRanOutOfMemory() ? memFullErr : userCanceledErr;
     m_runFailure = 0;
     if (!Run())
         return m_runFailure ? m_runFailure : userCanceledErr;
-    m_imageHolder.WriteHostImage();
+    // A write-back that failed leaves the output unfinished: the host must
+    // not keep it, so the failure is answered instead of success.
+    if (!m_imageHolder.WriteHostImage())
+        return m_imageHolder.WriteRanOutOfMemory() || m_imageHolder.ReadRanOutOfMemory() ? memFullErr
+                                                                                         : userCanceledErr;
     const Rect empty{0, 0, 0, 0};
     record->inRect = record->outRect = record->maskRect = empty;
     record->autoMask = 0;

@@ -1,8 +1,11 @@
 // The seven sharpening values as the host's scripting descriptor carries
-// them: one process-wide record, zero when the library is loaded and never
-// reset. Prepare fills it from the descriptor (keys the descriptor lacks
-// keep what the record held), Finish from the command's parameters; the
-// descriptor writer hands it to the host.
+// them: one process-wide record, never reset. It is zero until the
+// application's start-up, which fills it from the command's parameters as
+// loaded (so that a descriptor lacking some keys leaves those parameters as
+// they are instead of applying zeros nobody chose). Prepare fills it from
+// the descriptor (keys the descriptor lacks keep what the record held),
+// Finish from the command's parameters; the descriptor writer hands it to
+// the host.
 #pragma once
 
 #include <cstdint>

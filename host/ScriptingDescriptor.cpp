@@ -2,6 +2,8 @@
 
 #include "PluginInterface.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -103,7 +105,11 @@ bool ReadScriptingDescriptor(PluginGlobals* globals, ScriptedValues& values)
             {
                 double v = 5.0;
                 procs.getFloatProc(token, &v);
-                values.NoiseLevel = float(v);
+                // A value that no float can hold (NaN, infinity, beyond the
+                // single-precision range) is treated like a missing key: the
+                // field keeps what it held.
+                if (std::isfinite(v) && std::fabs(v) <= FLT_MAX)
+                    values.NoiseLevel = float(v);
                 break;
             }
             default:

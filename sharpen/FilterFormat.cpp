@@ -107,7 +107,9 @@ int32_t g_cachedChannelIndex = 0;
 
 const FilterFormatEntry* FindFormat(FilterFormat format)
 {
-    if (format == g_cachedFormat)
+    // A hit must name the entry it found: before the first lookup the cache
+    // holds no format, and an id outside the table never hits it.
+    if (format == g_cachedFormat && FilterFormatTable[g_cachedFormatIndex].id == format)
         return &FilterFormatTable[g_cachedFormatIndex];
     for (int32_t i = 0; i < FILTER_FORMAT_COUNT; ++i)
     {
@@ -125,7 +127,7 @@ const FilterChannelEntry* FindChannel(const FilterFormatEntry* entry, FilterChan
 {
     if (!entry)
         return nullptr;
-    if (channel == g_cachedChannel)
+    if (channel == g_cachedChannel && entry->channels[g_cachedChannelIndex].channel == channel)
         return &entry->channels[g_cachedChannelIndex];
     for (int32_t i = 0; i < FILTER_CHANNEL_COUNT; ++i)
     {

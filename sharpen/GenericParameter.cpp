@@ -266,6 +266,10 @@ int CFloatParameter::Save(HKEY key) const
 
 void CFloatParameter::SetFloat(float value)
 {
+    // NaN passes any clamp (it compares false) and infinity is no setting:
+    // a non-finite value is refused and the parameter keeps its value.
+    if (!std::isfinite(value))
+        return;
     Value = Clamp(value, Minimum, Maximum);
 }
 
@@ -292,7 +296,8 @@ void CFloatParameter::CopyTo(CGenericParameter* target) const
 
 CGenericParameter* CFloatParameter::WithFloat(float value)
 {
-    Value = value;
+    if (std::isfinite(value))
+        Value = value;
     return this;
 }
 

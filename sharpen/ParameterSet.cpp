@@ -111,6 +111,9 @@ int CParameterSet::Load()
 
 int CParameterSet::Save() const
 {
+    // Every value in one write of the store, so that processes saving at
+    // the same time never leave a mix of their values.
+    platform::CRegistryWriteBatch batch;
     const REGSAM access = KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE;
     HKEY root = nullptr, key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, RegistryRoot, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
@@ -131,6 +134,8 @@ int CParameterSet::Save() const
         }
     RegCloseKey(key);
     RegCloseKey(root);
+    if (batch.Commit() != ERROR_SUCCESS)
+        result = -5;
     return result;
 }
 

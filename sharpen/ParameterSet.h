@@ -48,9 +48,9 @@ class CParameterSet
     // bad returns to its default. -5 (nothing changed) when a key cannot be
     // opened.
     int Load();
-    // Writes every parameter to the registry, creating the keys; -5 when a
-    // key cannot be created or a value cannot be written (the values written
-    // before stay written).
+    // Writes every parameter to the registry, creating the keys, in one
+    // write of the store (another process sees all the values or none); -5
+    // when a key cannot be created or a value cannot be written or saved.
     int Save() const;
     // The preset text: the name, then the line of every parameter whose flags
     // are non-zero, in id order. Always 0.

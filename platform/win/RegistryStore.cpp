@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace platform::registry
 {
@@ -123,21 +124,47 @@ void AppendValue(std::string& out, const RegistryValue& value)
     out += '\n';
 }
 
+// Writes key (whose path is `path`) and everything below it, depth first in
+// the maps' order. Iterative, with one path buffer that grows and shrinks as
+// the walk goes down and up: no depth of the tree can exhaust the stack, and
+// the work is proportional to what is written.
 void AppendKey(std::string& out, const RegistryKey& key, const std::string& path)
 {
-    // Keys with sub-keys are implied by their sub-keys' lines unless they
-    // hold values of their own.
-    if (!key.Values.empty() || key.SubKeys.empty())
+    struct Level
     {
-        out += '[' + path + "]\n";
-        for (const auto& [folded, value] : key.Values)
-            AppendValue(out, value);
-    }
-    for (const auto& [folded, sub] : key.SubKeys)
+        const RegistryKey* key;
+        std::map<std::string, std::unique_ptr<RegistryKey>>::const_iterator next;
+        size_t pathLength; // of this key's path in the buffer
+    };
+    std::string buffer = path;
+    std::vector<Level> levels;
+    auto enter = [&](const RegistryKey& k)
     {
-        std::string subPath = path + '\\';
-        AppendKeyComponent(subPath, sub->Name);
-        AppendKey(out, *sub, subPath);
+        // Keys with sub-keys are implied by their sub-keys' lines unless
+        // they hold values of their own.
+        if (!k.Values.empty() || k.SubKeys.empty())
+        {
+            out += '[' + buffer + "]\n";
+            for (const auto& [folded, value] : k.Values)
+                AppendValue(out, value);
+        }
+        levels.push_back({&k, k.SubKeys.begin(), buffer.size()});
+    };
+    enter(key);
+    while (!levels.empty())
+    {
+        Level& level = levels.back();
+        if (level.next == level.key->SubKeys.end())
+        {
+            levels.pop_back();
+            continue;
+        }
+        const RegistryKey& sub = *level.next->second;
+        ++level.next;
+        buffer.resize(level.pathLength);
+        buffer += '\\';
+        AppendKeyComponent(buffer, sub.Name);
+        enter(sub);
     }
 }
 
@@ -231,13 +258,23 @@ bool ParseKeyLine(std::string_view line, RegistryKey& root, RegistryKey*& curren
     std::string_view path = line.substr(1, line.size() - 2);
     RegistryKey* key = &root;
     size_t start = 0;
-    for (;;)
+    for (size_t depth = 1;; ++depth)
     {
+        if (depth > kMaxKeyDepth)
+        {
+            error = "a key path is deeper than " + std::to_string(kMaxKeyDepth) + " levels";
+            return false;
+        }
         size_t end = path.find('\\', start);
         std::string name;
         if (!ParseKeyComponent(path.substr(start, end == std::string_view::npos ? end : end - start), name,
                                error))
             return false;
+        if (name.size() > kMaxKeyNameLength)
+        {
+            error = "a key name is longer than " + std::to_string(kMaxKeyNameLength) + " characters";
+            return false;
+        }
         key = &key->AddSubKey(name);
         if (end == std::string_view::npos)
             break;

@@ -20,7 +20,9 @@
 //
 // In quoted text a backslash escapes '"', '\' and "xHH" (any byte below 0x20
 // and 0x7F are written that way); in key paths '%' and control bytes are
-// written as "%HH". Anything else makes the store damaged.
+// written as "%HH". Anything else makes the store damaged, and so does a key
+// deeper than kMaxKeyDepth levels or a key name longer than
+// kMaxKeyNameLength characters (the limits of the registry itself).
 #pragma once
 
 #include "WinTypes.h"
@@ -33,6 +35,11 @@
 
 namespace platform::registry
 {
+// A key lies at most this many levels below its hive's root.
+constexpr size_t kMaxKeyDepth = 512;
+// A key's own name has at most this many characters.
+constexpr size_t kMaxKeyNameLength = 255;
+
 // Names compare without regard to ASCII case; this is the folded form that
 // keys the maps below.
 std::string FoldName(std::string_view name);

@@ -843,9 +843,9 @@ namespace platform
 {
 bool SetMainProgramResources(std::vector<BYTE> container, std::string* error)
 {
-    std::shared_ptr<const CResourceContainer> resources =
-        CResourceContainer::Open(std::move(container), error);
-    if (!resources)
+    // An empty container removes the installed resources.
+    std::shared_ptr<const CResourceContainer> resources;
+    if (!container.empty() && !(resources = CResourceContainer::Open(std::move(container), error)))
         return false;
     CModuleTable& table = Modules();
     std::lock_guard<std::mutex> hold(table.lock);

@@ -121,7 +121,8 @@ const std::vector<BuiltInModule>& BuiltInModules();
 inline constexpr char kResourceSectionName[] = ".orbryn.rsrc";
 
 // Installs a container as the main program's resources (replacing any);
-// false, with a reason, when the container is invalid.
+// false, with a reason, when the container is invalid. An empty container
+// leaves the main program without resources.
 bool SetMainProgramResources(std::vector<BYTE> container, std::string* error = nullptr);
 
 // Why the calling thread's last failed load failed, in one line (the

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -15,6 +16,8 @@
 #include <vector>
 
 using platform::registry::FoldName;
+using platform::registry::kMaxKeyDepth;
+using platform::registry::kMaxKeyNameLength;
 using platform::registry::RegistryKey;
 using platform::registry::RegistryValue;
 
@@ -89,31 +92,91 @@ struct OpenKey
     REGSAM access = 0;
 };
 
+class FolderLock;
+
 struct Registry
 {
     std::mutex mutex;
     Hive hives[HiveCount];
     std::map<ULONG_PTR, OpenKey> handles;
     ULONG_PTR nextHandle = 0x10000;
+    // An open write batch (CRegistryWriteBatch): its depth, the store lock
+    // it holds, and the hives changed meanwhile, saved when it ends.
+    int batchDepth = 0;
+    FolderLock* batchLock = nullptr;
+    bool batchDirty[HiveCount] = {};
+    // Failures to save already reported on standard error, by kind.
+    bool reportedSaveFailure[3] = {};
 };
 
-// The process's registry. It is never destroyed: the command saves its
-// parameters from destructors that run during static destruction, after
-// which any static object of this file could already be gone.
+// The process's registry (of the plug-in's module, when the plug-in is
+// loaded as one). The command saves its parameters from destructors that
+// run during static destruction, so the registry is made before any other
+// static object (init_priority 101, the first priority there is) and freed
+// after all of them; an unloaded plug-in thus leaves nothing allocated.
+// Plain data, valid before and after the lifetime object.
+Registry* g_registry = nullptr;
+
+struct CRegistryLifetime
+{
+    CRegistryLifetime()
+    {
+        if (!g_registry)
+            g_registry = new Registry;
+    }
+    ~CRegistryLifetime()
+    {
+        delete g_registry;
+        g_registry = nullptr;
+    }
+};
+__attribute__((init_priority(101))) CRegistryLifetime g_registryLifetime;
+
 Registry& TheRegistry()
 {
-    static Registry* const registry = new Registry;
-    return *registry;
+    // Only a call from outside the static objects' lifetime (an exit
+    // handler of another module) gets here without one: it gets a fresh
+    // registry, which reads the stores again.
+    if (!g_registry)
+        g_registry = new Registry;
+    return *g_registry;
 }
 
+// Empty when the platform has no root folder: nothing can be saved then.
 std::string RegistryFolder()
 {
-    return platform::PlatformRoot() + "/registry";
+    const std::string root = platform::PlatformRoot();
+    return root.empty() ? std::string() : root + "/registry";
 }
 
 std::string StorePath(HiveId id)
 {
-    return RegistryFolder() + "/" + kHiveNames[id] + ".txt";
+    const std::string folder = RegistryFolder();
+    return folder.empty() ? std::string() : folder + "/" + kHiveNames[id] + ".txt";
+}
+
+// The start of the names of a store's temporary files.
+std::string TempPrefix(HiveId id)
+{
+    return std::string(kHiveNames[id]) + ".txt.new-";
+}
+
+enum SaveFailure
+{
+    NoRootFolder,
+    ReadOnlyStore,
+    CannotWrite,
+};
+
+// Tells once per process and kind that the settings are not saved: a
+// program that keeps running on them should not be silent about it.
+void ReportSaveFailure(SaveFailure kind, const std::string& what)
+{
+    bool& reported = TheRegistry().reportedSaveFailure[kind];
+    if (reported)
+        return;
+    reported = true;
+    std::fprintf(stderr, "registry: %s; the settings are not saved\n", what.c_str());
 }
 
 std::string MachineMarkerPath()
@@ -161,6 +224,16 @@ Hive& Refresh(HiveId id)
 {
     Hive& hive = TheRegistry().hives[id];
     std::string path = StorePath(id);
+    // Without a root folder there is no store: the hive lives in memory.
+    if (path.empty())
+    {
+        if (!hive.loaded || !hive.loadedPath.empty())
+        {
+            hive = Hive();
+            hive.loaded = true;
+        }
+        return hive;
+    }
     FileSignature sig = StatFile(path);
     if (hive.loaded && hive.loadedPath == path && hive.signature == sig)
         return hive;
@@ -213,20 +286,61 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// Writes the hive to a new file and renames it over the store.
+// Removes the temporary files that runs stopped in the middle of a save
+// left behind. Called with the store lock held: no save is under way.
+void RemoveStaleTemps(HiveId id)
+{
+    const std::string folder = RegistryFolder();
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = TempPrefix(id);
+    while (dirent* entry = readdir(dir))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    closedir(dir);
+}
+
+// Writes the hive to a new file and renames it over the store. A store
+// marked read-only is left as it is.
 LSTATUS SaveHive(HiveId id, Hive& hive)
 {
-    std::string text = platform::registry::SerializeStore(hive.root, kHiveNames[id]);
     std::string path = StorePath(id);
-    std::string temp = path + ".new-" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (path.empty())
+    {
+        ReportSaveFailure(NoRootFolder, "there is no folder for them (no usable home folder, and "
+                                        "ORBRYN_PLATFORM_ROOT is not set)");
         return ERROR_REGISTRY_IO_FAILED;
-    bool ok = WriteAll(fd, text) && fsync(fd) == 0;
+    }
+    RemoveStaleTemps(id);
+    struct stat st;
+    mode_t mode = 0600;
+    if (stat(path.c_str(), &st) == 0)
+    {
+        if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+        {
+            ReportSaveFailure(ReadOnlyStore, "the store " + path + " is read-only");
+            return ERROR_ACCESS_DENIED;
+        }
+        mode = st.st_mode & 07777;
+    }
+    std::string text = platform::registry::SerializeStore(hive.root, kHiveNames[id]);
+    std::string temp = RegistryFolder() + "/" + TempPrefix(id) + "XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        ReportSaveFailure(CannotWrite,
+                          "the store " + path + " cannot be written (" + std::strerror(errno) + ")");
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    bool ok = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || rename(temp.c_str(), path.c_str()) != 0)
     {
+        const int error = errno;
         unlink(temp.c_str());
+        ReportSaveFailure(CannotWrite,
+                          "the store " + path + " cannot be written (" + std::strerror(error) + ")");
         return ERROR_REGISTRY_IO_FAILED;
     }
     hive.loadedPath = path;
@@ -273,11 +387,33 @@ RegistryKey* Walk(RegistryKey& root, const std::vector<std::string>& path)
 // Runs one change on the up-to-date hive and saves it. change answers
 // ERROR_SUCCESS when it changed the tree; any other answer saves nothing.
 // A failed save reads the store again, so memory never runs ahead of it.
+// Inside a write batch the store lock is the batch's and the save waits
+// for the batch's end.
 template <class Change> LSTATUS ChangeHive(HiveId id, Change&& change)
 {
+    Registry& registry = TheRegistry();
+    if (registry.batchLock)
+    {
+        Hive& hive = Refresh(id);
+        if (hive.damaged)
+            return ERROR_REGISTRY_CORRUPT;
+        LSTATUS rc = change(hive.root);
+        if (rc == ERROR_SUCCESS)
+            registry.batchDirty[id] = true;
+        return rc;
+    }
     std::string folder = RegistryFolder();
+    if (folder.empty())
+    {
+        Hive& hive = Refresh(id);
+        LSTATUS rc = change(hive.root);
+        return rc == ERROR_SUCCESS ? SaveHive(id, hive) : rc;
+    }
     if (!platform::MakeDirectories(folder))
+    {
+        ReportSaveFailure(CannotWrite, "the folder " + folder + " cannot be created");
         return ERROR_REGISTRY_IO_FAILED;
+    }
     FolderLock lock(folder);
     if (!lock.Held())
         return ERROR_REGISTRY_IO_FAILED;
@@ -475,6 +611,12 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     if (!exists)
     {
+        // A key the store could not hold again is not created.
+        if (child.path.size() > kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
+        for (const std::string& name : parts)
+            if (name.size() > kMaxKeyNameLength)
+                return ERROR_INVALID_PARAMETER;
         // Creating keys needs the right on the parent handle and a writable hive.
         if (!(parent.access & KEY_CREATE_SUB_KEY) || !HiveWritable(parent.hive))
             return ERROR_ACCESS_DENIED;
@@ -623,6 +765,56 @@ LSTATUS RegCloseKey(HKEY hKey)
 
 namespace platform
 {
+CRegistryWriteBatch::CRegistryWriteBatch()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (registry.batchDepth++ > 0)
+        return;
+    const std::string folder = RegistryFolder();
+    if (folder.empty() || !MakeDirectories(folder))
+        return; // each change then fails and reports as it would alone
+    auto* lock = new FolderLock(folder);
+    if (lock->Held())
+        registry.batchLock = lock;
+    else
+        delete lock;
+}
+
+CRegistryWriteBatch::~CRegistryWriteBatch()
+{
+    Commit();
+}
+
+LSTATUS CRegistryWriteBatch::Commit()
+{
+    if (m_done)
+        return ERROR_SUCCESS;
+    m_done = true;
+    LSTATUS result = ERROR_SUCCESS;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    if (--registry.batchDepth > 0)
+        return result;
+    for (int id = 0; id < HiveCount; ++id)
+    {
+        if (!registry.batchDirty[id])
+            continue;
+        registry.batchDirty[id] = false;
+        Hive& hive = registry.hives[id];
+        if (SaveHive(HiveId(id), hive) != ERROR_SUCCESS)
+        {
+            if (result == ERROR_SUCCESS)
+                result = ERROR_REGISTRY_IO_FAILED;
+            hive.loaded = false;
+            Refresh(HiveId(id));
+        }
+    }
+    delete registry.batchLock;
+    registry.batchLock = nullptr;
+    return result;
+}
+
 std::string RegistryStorePath(HKEY hive)
 {
     if (hive == HKEY_CURRENT_USER)

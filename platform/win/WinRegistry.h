@@ -146,7 +146,31 @@ LSTATUS RegCloseKey(HKEY hKey);
 
 namespace platform
 {
-// The text store that holds a predefined key's hive (empty for any other key).
+// A batch of registry changes that reaches the stores in one write: while
+// the object lives, the stores' lock is held (other processes wait), and
+// each hive changed meanwhile is saved once, when the batch is committed or
+// destroyed. Another process thus sees all of the batch's changes or none.
+// Batches nest; the outermost one saves. Changes made meanwhile by other
+// threads of the process join the batch.
+class CRegistryWriteBatch
+{
+  public:
+    CRegistryWriteBatch();
+    ~CRegistryWriteBatch();
+    CRegistryWriteBatch(const CRegistryWriteBatch&) = delete;
+    CRegistryWriteBatch& operator=(const CRegistryWriteBatch&) = delete;
+
+    // Ends the batch now: ERROR_SUCCESS when every changed hive was saved
+    // (always, for a nested batch), else the first failure (the failed
+    // hive is read back from its store).
+    LSTATUS Commit();
+
+  private:
+    bool m_done = false;
+};
+
+// The text store that holds a predefined key's hive (empty for any other key,
+// and when the platform has no root folder).
 std::string RegistryStorePath(HKEY hive);
 
 // Marks the machine store writable (as for an administrator) or read-only

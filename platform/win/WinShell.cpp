@@ -67,8 +67,9 @@ DWORD DeletePermanently(const std::string& posixPath)
 // when it cannot be moved (the caller then deletes it).
 bool MoveToRecycleBin(const std::string& posixPath)
 {
-    const std::string bin = platform::PlatformRoot() + "/RecycleBin";
-    if (!platform::MakeDirectories(bin))
+    const std::string root = platform::PlatformRoot();
+    const std::string bin = root + "/RecycleBin";
+    if (root.empty() || !platform::MakeDirectories(bin))
         return false;
     static std::atomic<unsigned> counter{0};
     const std::string name(platform::PathFileName(posixPath));
@@ -91,7 +92,13 @@ BOOL SHGetSpecialFolderPathA(HWND /*owner*/, LPSTR path, int csidl, BOOL /*creat
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string folder = platform::PlatformRoot() + "/AppData/Roaming";
+    const std::string root = platform::PlatformRoot();
+    if (root.empty())
+    {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::string folder = root + "/AppData/Roaming";
     if (folder.size() + 1 > MAX_PATH)
     {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);

@@ -154,6 +154,36 @@ TEST(CompositeKernels, OperatorsStayInRangeForValidPremultipliedPixels)
     }
 }
 
+TEST(CompositeKernels, InvalidPremultipliedInputSaturates)
+{
+    // Colours above their alpha are no valid premultiplied pixel, but
+    // they reach the kernels: a white source of alpha 0 over white sums
+    // to 510 and must give 255, not 254.
+    struct Case
+    {
+        CompositeOp op;
+        int dest;
+        Samples destRow;
+    } const cases[] = {
+        {1, 7, {255, 255, 255}},      {3, 7, {255, 255, 255}},      {4, 7, {255, 255, 255}},
+        {1, 9, {255, 255, 255, 255}}, {3, 9, {255, 255, 255, 255}}, {4, 9, {255, 255, 255, 255}},
+        {3, 9, {255, 255, 255, 0}},   {5, 9, {255, 255, 255, 255}}, {9, 9, {255, 255, 255, 0}},
+    };
+    const CRowOpDefRowBlend unused;
+    for (const Case& c : cases)
+    {
+        const RowKernel kernel = FindKernel(GetCompositeOpTable(c.op), c.dest, 9, KERNEL_GENERIC);
+        ASSERT_TRUE(IsRealKernel(kernel)) << c.op;
+        const Samples out = RunKernel(kernel, &unused, c.dest, c.destRow, 9, {255, 255, 255, 0});
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(out[k], 255) << "operator " << c.op << " on " << c.dest << ", sample " << k;
+    }
+    // Screen of such pixels stays in range by its nature.
+    const Samples screened = RunKernel(FindKernel(GetCompositeOpTable(2), 9, 9, KERNEL_GENERIC), &unused, 9,
+                                       {255, 255, 255, 255}, 9, {255, 255, 255, 0});
+    EXPECT_EQ(screened, (Samples{255, 255, 255, 255}));
+}
+
 TEST(CompositeKernels, TheTwoRoundingsDiffer)
 {
     // The alpha-over quotient and the operators' quotient are different

@@ -268,3 +268,25 @@ TEST(IoResampleTest, ViewFormatsAreResampled)
     EXPECT_EQ(AllSamples(dest), std::vector<int>(4, GetSample(expected, 0, 0)));
 }
 } // namespace
+
+TEST(IoResampleTest, OneBitRectanglesOffTheByteGridAreRefused)
+{
+    // A 1-bit row is locked from a byte: a rectangle from column 3 cannot
+    // be written by the row kernels and is refused with 101, not thrown.
+    CBandedImage source;
+    ASSERT_TRUE(source.Create(11, 4, PixelFormat::Index1).Succeeded());
+    CBandedImage bits;
+    ASSERT_TRUE(bits.Create(16, 4, PixelFormat::Index1).Succeeded());
+    const RECT offGrid{3, 0, 8, 4};
+    for (ResampleMode mode : {0, 1, 2, 3, 4})
+    {
+        CIoResample op(mode, &offGrid, nullptr, 0);
+        int32_t code = -1;
+        EXPECT_NO_THROW(code = op.RunOnImages(&bits, &source).GetCode()) << mode;
+        EXPECT_EQ(code, CORE_INVALID) << mode;
+    }
+    // From column 8 the same resample runs.
+    const RECT onGrid{8, 0, 13, 4};
+    CIoResample op(0, &onGrid, nullptr, 0);
+    EXPECT_EQ(op.RunOnImages(&bits, &source).GetCode(), CORE_OK);
+}

@@ -233,6 +233,60 @@ TEST_F(LayerBlend, LuminosityTakesTheSourceLuma)
     EXPECT_GT(c, 0); // the destination's colour survives
 }
 
+TEST_F(LayerBlend, ColorModesOverOpaqueDestinationsByHand)
+{
+    // Opaque source over opaque destination at full opacity: the result is
+    // the colour function's bytes. Values worked out by hand from the
+    // colour models (1/16 units); red, green, blue as written here, stored
+    // blue first.
+    struct Case
+    {
+        BlendMode mode;
+        int base[3];  // destination
+        int blend[3]; // source
+        int result[3];
+        const char* why;
+    } const cases[] = {
+        // Hue-chroma-luma: luma (4800 r + 9440 g + 1760 b) / 1000.
+        {4, {200, 100, 50}, {90, 90, 90}, {125, 125, 125}, "no chroma: gray of luma 1992"},
+        {5, {200, 100, 50}, {90, 90, 90}, {125, 125, 125}, "gray hue and chroma: gray of luma 1992"},
+        {3, {90, 90, 90}, {0, 0, 255}, {90, 90, 90}, "a gray base has no chroma to keep"},
+        {5, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}, "pure red at its own luma 1224"},
+        {5, {76, 76, 76}, {255, 0, 0}, {253, 0, 0}, "red scaled down to luma 1216: 4080 x 1216 / 1224"},
+        {3, {30, 200, 90}, {0, 255, 255}, {18, 188, 188}, "cyan at luma 2040, chroma 2720"},
+        {5, {30, 30, 30}, {255, 0, 255}, {73, 0, 73}, "magenta scaled down to luma 480"},
+        {5, {200, 200, 200}, {0, 255, 0}, {121, 255, 121}, "green at luma 3200, pulled in to 4080"},
+        // Luminosity: the destination's hue and chroma at the source's luma.
+        {6, {100, 100, 100}, {200, 100, 50}, {125, 125, 125}, "gray destination takes luma 1992"},
+        {6, {255, 0, 0}, {50, 50, 50}, {167, 0, 0}, "red at luma 800: 4080 x 800 / 1224"},
+        {6, {255, 0, 0}, {200, 200, 200}, {255, 176, 176}, "red at luma 3200, pulled in to 4080"},
+        {6, {255, 0, 0}, {255, 0, 255}, {255, 40, 40}, "red at luma 1672, pulled in to 4080"},
+        {6, {200, 100, 50}, {60, 60, 60}, {121, 40, 0}, "orange scaled down to luma 960"},
+        // Fixed-point HSL: m2 and m1 from lightness and saturation, channels
+        // at hue + 1360, hue, hue - 1360, written as (v >> 4) + ((v >> 3) & 1).
+        {17, {255, 0, 0}, {0, 255, 0}, {0, 255, 0}, "hue of green, saturation 4080, lightness 2040"},
+        {18, {200, 100, 100}, {128, 128, 128}, {150, 150, 150}, "no saturation: gray of lightness 2400"},
+        {19, {128, 128, 128}, {0, 0, 255}, {1, 1, 255}, "blue at lightness 2048: m1 16, m2 4080"},
+        {20, {255, 0, 0}, {128, 128, 128}, {255, 1, 1}, "red at lightness 2048: m1 16, m2 4080"},
+        {20, {255, 0, 0}, {64, 64, 64}, {128, 0, 0}, "red at lightness 1024: m1 0, m2 2048"},
+        {20, {0, 0, 255}, {255, 255, 255}, {255, 255, 255}, "lightness 4080 is white"},
+        {20, {40, 80, 120}, {0, 0, 0}, {0, 0, 0}, "lightness 0 is black"},
+    };
+    for (const Case& c : cases)
+    {
+        const CRowOpDefLayerBlend def = Def(c.mode);
+        const Samples dest = {c.base[2], c.base[1], c.base[0]};
+        const Samples source = {c.blend[2], c.blend[1], c.blend[0]};
+        EXPECT_EQ(RunBound(def, C8, dest, C8, source), (Samples{c.result[2], c.result[1], c.result[0]}))
+            << "mode " << c.mode << ": " << c.why;
+        // The same over RGBA8 destinations that are opaque.
+        EXPECT_EQ(RunBound(def, CA8, {c.base[2], c.base[1], c.base[0], 255}, CA8,
+                           {c.blend[2], c.blend[1], c.blend[0], 255}),
+                  (Samples{c.result[2], c.result[1], c.result[0], 255}))
+            << "mode " << c.mode << " (RGBA8): " << c.why;
+    }
+}
+
 TEST_F(LayerBlend, DissolveFollowsTheNoiseTable)
 {
     const BYTE* noise = GetNoiseTable();

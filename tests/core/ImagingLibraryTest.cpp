@@ -254,6 +254,16 @@ TEST_F(ImagingLibraryTest, ObjectCacheFailureFailsTheStartUp)
     FailNextBufferAllocations(1, 4); // the four tables pass, the cache fails
     EXPECT_EQ(InitImagingLibrary(), CORE_INVALID);
     EXPECT_FALSE(GetObjectCache().HasSlots());
+    // Nothing of the failed attempt stays installed (the shutdown of a
+    // library that never started would not free it).
+    ExpectNoBlendTables();
+    EXPECT_EQ(ExitImagingLibrary(), CORE_OK);
+    ExpectNoBlendTables();
+    // The same with provided tables: they are dropped, not kept.
+    FailNextBufferAllocations(1);
+    EXPECT_EQ(InitImagingLibrary(&ProvidedTables::Provide), CORE_INVALID);
+    ExpectNoBlendTables();
+    FailNextBufferAllocations(0);
     // Not started, so a retry runs the whole start-up again (and frees the
     // tables of the failed attempt before building new ones).
     ASSERT_EQ(InitImagingLibrary(), CORE_OK);

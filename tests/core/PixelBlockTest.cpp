@@ -266,6 +266,28 @@ TEST_F(ImageSourceTest, TilesAreTheImagesBands)
     EXPECT_EQ(storage.GetBand(1)->LockCount(), 1);
 }
 
+TEST_F(ImageSourceTest, AFormatViewDoesNotChangeWhatTheSourceDescribes)
+{
+    // The bands hold gray8 bytes whatever the view: the source must say
+    // so, or a caller would read them as four-byte pixels past the band.
+    ASSERT_EQ(image.SetViewFormat(PixelFormat::Rgba8, VIEW_ACCESS_READ).GetCode(), CORE_OK);
+    CImagePixelSource source(&image);
+    EXPECT_EQ(source.GetPixelFormat(), PixelFormat::Gray8);
+    EXPECT_EQ(source.GetPaletteCount(), 256);
+    ASSERT_NE(source.GetPalette(), nullptr);
+    EXPECT_EQ(source.GetPalette()[30].rgbGreen, 30);
+
+    TestBlock gray(4, 2, PixelFormat::Gray8);
+    gray.block.CopyFromTileSource(RECT{0, 0, 4, 2}, &source, 2, 27, EDGE_REPLICATE, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(gray.At(x, y)[0], Pixel(2 + x, 27 + y)) << x << "," << y;
+    // A block in the view's format is refused, not filled from gray bytes.
+    TestBlock rgba(4, 2, PixelFormat::Rgba8);
+    rgba.block.CopyFromTileSource(RECT{0, 0, 4, 2}, &source, 0, 0, EDGE_REPLICATE, nullptr);
+    EXPECT_TRUE(std::all_of(rgba.bytes.begin(), rgba.bytes.end(), [](BYTE b) { return b == kUntouched; }));
+}
+
 TEST_F(ImageSourceTest, ImageFailuresAreRaised)
 {
     CImagePixelSource source(&image);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -242,7 +243,14 @@ TEST_P(StoreColorCase, WritesOnePixelAndNothingBeyond)
         EXPECT_EQ(buffer[i], 0xCD) << "byte " << i << " past the pixel";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, StoreColorCase, testing::ValuesIn(kStoreCases));
+INSTANTIATE_TEST_SUITE_P(Formats, StoreColorCase, testing::ValuesIn(kStoreCases),
+                         [](const testing::TestParamInfo<StoreCase>& info)
+                         {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "Format%d_%08X", int(info.param.format),
+                                           unsigned(info.param.color));
+                             return std::string(name);
+                         });
 
 TEST(PixelFormat, StoreColorWritesNothingForSubByteOrUnknownFormats)
 {

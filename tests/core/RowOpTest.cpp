@@ -327,13 +327,30 @@ TEST_F(RowOpTest, ConvertersComeFromTheConversionTable)
     EXPECT_EQ(dest9.GetSourceToIntermediate(), nullptr);
     EXPECT_EQ(dest9.GetDestToIntermediate(), &IntoKernel);
     EXPECT_EQ(dest9.GetIntermediateToDest(), &OutOfKernel);
-    // A conversion the table lacks becomes the no-op kernel and does not
-    // stop the binding.
+    // A conversion the table lacks refuses the binding: the kernel would
+    // run on rows that no converter filled.
     CRowOp dest11(&def, Formats(11, 8), KERNEL_PREFERRED);
-    EXPECT_TRUE(dest11.IsConverting());
-    EXPECT_EQ(dest11.GetIntermediateFormat(), 8); // 13 has no kernel here
-    EXPECT_EQ(dest11.GetDestToIntermediate(), &NoOpKernel);
-    EXPECT_EQ(dest11.GetIntermediateToDest(), &NoOpKernel);
+    EXPECT_FALSE(dest11.IsBound());
+    EXPECT_EQ(dest11.GetKernel(), nullptr);
+    CRowOp source11(&def, Formats(8, 11), KERNEL_PREFERRED);
+    EXPECT_FALSE(source11.IsBound());
+}
+
+TEST_F(RowOpTest, FloatFormatsDoNotBindThroughMissingConverters)
+{
+    // The built-in conversion table has no float conversions.
+    const CKernelEntry table[] = {{8, 8, 0, 0, AddSourceKernel}, {0, 0, 0, 0, nullptr}};
+    CProbeDef def(table);
+    for (PixelFormat f : {PixelFormat::GrayFloat, PixelFormat::RgbFloat, PixelFormat::RgbaFloat})
+    {
+        CRowOp op(&def, Formats(f, f), KERNEL_PREFERRED);
+        EXPECT_FALSE(op.IsBound()) << int(f);
+        CRowOp mixed(&def, Formats(PixelFormat::Rgba8, f), KERNEL_PREFERRED);
+        EXPECT_FALSE(mixed.IsBound()) << int(f);
+    }
+    // The same definition still binds where the table converts.
+    CRowOp gray(&def, Formats(PixelFormat::Gray8, PixelFormat::Gray8), KERNEL_PREFERRED);
+    EXPECT_TRUE(gray.IsConverting());
 }
 
 // ---- Running ---------------------------------------------------------------

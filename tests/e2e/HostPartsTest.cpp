@@ -346,7 +346,7 @@ TEST(CommandLine, Refusals)
 
 TEST(CommandLine, HelpDocumentsEveryOption)
 {
-    const std::string usage = UsageText();
+    const std::string usage = UsageText("/settings/store.txt");
     for (const char* option :
          {"--plugin", "--mask", "--floating", "--radius", "--edge-sharpness", "--line-contrast",
           "--noise-level", "--noise-factor", "--prevent-noise", "--no-prevent-noise", "--remove-jpeg",

@@ -4,9 +4,12 @@
 #include "TestRegistry.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -15,7 +18,7 @@ namespace e2e
 CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& platformRoot)
 {
-    static int runs = 0;
+    static std::atomic<int> runs{0};
     const std::string base = platform::PlatformRoot() + "/run-" + std::to_string(++runs);
     const std::string outPath = base + ".out", errPath = base + ".err";
     std::vector<std::string> all{program};
@@ -24,24 +27,37 @@ CRunResult RunProgram(const std::string& program, const std::vector<std::string>
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The child's environment is made before the fork: between fork and
+    // exec a child of a threaded program may only make system calls.
+    std::vector<std::string> environment{"ORBRYN_PLATFORM_ROOT=" + platformRoot};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "ORBRYN_PLATFORM_ROOT=", 21) != 0)
+            environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     CRunResult result;
     const pid_t child = fork();
     if (child == 0)
     {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            setenv("ORBRYN_PLATFORM_ROOT", platformRoot.c_str(), 1) != 0)
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(127);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     if (child < 0)
         return result;
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+    struct rusage usage
+    {
+    };
+    if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    result.peakKiB = usage.ru_maxrss;
     result.out = testsupport::ReadTextFile(outPath);
     result.err = testsupport::ReadTextFile(errPath);
     return result;

@@ -17,10 +17,12 @@ struct CRunResult
     int status = -1; // the exit status; -1 when the program did not exit normally
     std::string out;
     std::string err;
+    long peakKiB = 0; // the program's peak resident memory
 };
 
 // Runs a program with arguments and ORBRYN_PLATFORM_ROOT set to the
-// folder given; its standard output and error are captured.
+// folder given; its standard output and error are captured. Safe to call
+// from several threads at once.
 CRunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& platformRoot);
 

@@ -166,8 +166,8 @@ TEST_F(OrbrynEndToEndTest, RecordedValuesReplayToTheSameOutput)
     EXPECT_NE(Load(Path("other.png")).pixels, Load(Path("first.png")).pixels);
     const CRunResult replay = Sharpen({"--action", Path("step.action"), in, Path("replayed.png")});
     EXPECT_EQ(Load(Path("replayed.png")).pixels, Load(Path("first.png")).pixels);
-    EXPECT_TRUE(HasLine(replay.out, "Radius (keyR): integer 4"));
-    EXPECT_TRUE(HasLine(replay.out, "Edge Sharpness (keyE): integer 70"));
+    EXPECT_TRUE(HasLine(replay.err, "Radius (keyR): integer 4"));
+    EXPECT_TRUE(HasLine(replay.err, "Edge Sharpness (keyE): integer 70"));
 }
 
 TEST_F(OrbrynEndToEndTest, ARadiusAloneChangesOnlyTheRadius)
@@ -179,15 +179,22 @@ TEST_F(OrbrynEndToEndTest, ARadiusAloneChangesOnlyTheRadius)
          {"Radius (keyR): integer 5", "Edge Sharpness (keyE): integer 30",
           "Line contrast (keyL): integer 100", "Prevent noise amplification (keyP): boolean true",
           "Noise factor (keyN): integer 100", "Sigma (keyS): float 0", "keyJ: boolean false"})
-        EXPECT_TRUE(HasLine(r.out, line)) << line << " in\n" << r.out;
+        EXPECT_TRUE(HasLine(r.err, line)) << line << " in\n" << r.err;
 }
 
-TEST_F(OrbrynEndToEndTest, RadiusZeroAppliesNothing)
+// The plug-in reads a radius below 1 as "no values scripted" and would drop
+// every other value given: the host refuses it as a bad command line.
+TEST_F(OrbrynEndToEndTest, RadiusBelowOneIsRefused)
 {
     const std::string in = Save("zero.png", Picture(kLayouts[0], Pattern::Gradient));
-    const CRunResult r = Sharpen({"--radius", "0", "--edge-sharpness", "77", in, Path("zero-out.png")});
-    EXPECT_TRUE(HasLine(r.out, "Radius (keyR): integer 2")) << r.out;
-    EXPECT_TRUE(HasLine(r.out, "Edge Sharpness (keyE): integer 30")) << r.out;
+    for (const char* radius : {"0", "-3"})
+    {
+        const CRunResult r = Host({"--radius", radius, "--edge-sharpness", "77", in, Path("zero-out.png")});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_TRUE(HasLine(r.err, "the radius is at least 1")) << r.err;
+        EXPECT_FALSE(Exists("zero-out.png"));
+    }
 }
 
 TEST_F(OrbrynEndToEndTest, DocumentsOfOtherModesAreRefused)
@@ -200,9 +207,7 @@ TEST_F(OrbrynEndToEndTest, DocumentsOfOtherModesAreRefused)
         const CRunResult r = Host({Path(file), Path("never.png")});
         EXPECT_NE(r.status, 0);
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
-        EXPECT_TRUE(HasLine(r.err, "Orbryn 2 Zent... does not accept")) << r.err;
-        EXPECT_TRUE(HasLine(r.err, "in (PSHOP_ImageMode, GrayScaleMode, RGBMode,Gray16Mode,RGB48Mode)"))
-            << r.err;
+        EXPECT_TRUE(HasLine(r.err, "Orbryn 2 Zent... takes gray or RGB documents")) << r.err;
         EXPECT_FALSE(Exists("never.png"));
     }
 }
@@ -216,6 +221,22 @@ TEST_F(OrbrynEndToEndTest, AboutShowsTheFourVersionLines)
                              "Orbryn and Orbryn Zent are trademarks of Vantrel.",
                              "Local multi-scale sharpening with noise control."})
         EXPECT_TRUE(HasLine(shown, line)) << line << " in\n" << shown;
+}
+
+TEST_F(OrbrynEndToEndTest, ARefusedRunUnloadsThePlugInWithoutLeaks)
+{
+    // Without its language library the plug-in refuses Continue, and the
+    // host frees it, which unmaps it. Under the sanitizers anything the
+    // plug-in kept would be reported as leaked and end the host with an abort.
+    const std::string lonely = Path("alone/Orbryn2Zent.8bf");
+    std::filesystem::create_directories(Path("alone"));
+    std::filesystem::copy_file(PLUGIN_PATH, lonely);
+    const std::string in = Save("unloaded.png", Picture(kLayouts[0], Pattern::Edges));
+    const CRunResult r = Host({"--plugin", lonely, in, Path("unloaded-out.png")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(HasLine(r.err, "the plug-in refused the run: Continue answered -128 (cancelled)")) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    EXPECT_FALSE(Exists("unloaded-out.png"));
 }
 
 TEST_F(OrbrynEndToEndTest, WithoutItsLanguageLibraryAboutAndTheRunFail)

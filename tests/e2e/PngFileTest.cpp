@@ -170,7 +170,7 @@ TEST_F(PngFileTest, FailedWriteLeavesNoFile)
     std::string error;
     const std::string target = Path("no-such-folder/out.png");
     EXPECT_FALSE(WritePng(target, MakeImage(spec), error));
-    EXPECT_NE(error.find("cannot create the file"), std::string::npos) << error;
+    EXPECT_NE(error.find("no-such-folder does not exist"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(std::filesystem::exists(target + ".part"));
 

@@ -108,11 +108,11 @@ TEST_F(ProbeHostTest, WholeDocumentInOneCallInEveryLayout)
         const std::string out = Path(std::string(layout.name) + "-out.png");
         const CRunResult r = Run(0, {in, out});
         ExpectInverted(before, Load(out));
-        EXPECT_EQ(Recorded(r.out, "cont"), 1);
-        EXPECT_EQ(Recorded(r.out, "plns"), before.Channels());
-        EXPECT_EQ(Recorded(r.out, "mode"),
+        EXPECT_EQ(Recorded(r.err, "cont"), 1);
+        EXPECT_EQ(Recorded(r.err, "plns"), before.Channels());
+        EXPECT_EQ(Recorded(r.err, "mode"),
                   layout.rgb ? (layout.depth == 16 ? 11 : 3) : (layout.depth == 16 ? 10 : 1));
-        EXPECT_TRUE(HasLine(r.out, "Saved " + out));
+        EXPECT_TRUE(HasLine(r.err, "Saved " + out));
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(ProbeHostTest, StripsOfRowsAndSinglePlanes)
         const CRunResult r = Run(1, {in, Path("strips-out.png")});
         ExpectInverted(before, Load(Path("strips-out.png")));
         // 23 rows in strips of 7: four strips, one call per plane each.
-        EXPECT_EQ(Recorded(r.out, "cont"), 4 * before.Channels());
+        EXPECT_EQ(Recorded(r.err, "cont"), 4 * before.Channels());
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(ProbeHostTest, AutomaticMaskingMergesThroughTheSelection)
     const CPngImage mask = MakeDiscMask(40, 30, 11.0);
     const std::string in = Save("auto.png", before);
     const CRunResult r = Run(2, {"--mask", Save("mask.png", mask), in, Path("auto-out.png")});
-    EXPECT_EQ(Recorded(r.out, "mask"), 1);
+    EXPECT_EQ(Recorded(r.err, "mask"), 1);
     const CPngImage after = Load(Path("auto-out.png"));
     for (UINT y = 0; y < 30; ++y)
         for (UINT x = 0; x < 40; ++x)
@@ -156,7 +156,7 @@ TEST_F(ProbeHostTest, FloatingSelectionIsTakenWhole)
     const std::string in = Save("float.png", before);
     const CRunResult r = Run(
         2, {"--floating", "--mask", Save("mask.png", MakeDiscMask(29, 23, 5)), in, Path("float-out.png")});
-    EXPECT_EQ(Recorded(r.out, "flot"), 1);
+    EXPECT_EQ(Recorded(r.err, "flot"), 1);
     ExpectInverted(before, Load(Path("float-out.png")));
 }
 
@@ -180,15 +180,15 @@ TEST_F(ProbeHostTest, OneDataWordForTheProcess)
     // Finish asked for the current values, then Parameters, Prepare, Start,
     // one Continue and Finish: the probe counts them in its data word.
     const std::string in = Save("count.png", Picture(kLayouts[0]));
-    EXPECT_EQ(Recorded(Run(0, {in, Path("count-out.png")}).out, "clls"), 6);
-    EXPECT_EQ(Recorded(Run(1, {in, Path("count-out.png")}).out, "clls"), 5 + 4);
+    EXPECT_EQ(Recorded(Run(0, {in, Path("count-out.png")}).err, "clls"), 6);
+    EXPECT_EQ(Recorded(Run(1, {in, Path("count-out.png")}).err, "clls"), 5 + 4);
 }
 
 TEST_F(ProbeHostTest, DialogRequestReachesThePlugIn)
 {
     const std::string in = Save("dialog.png", Picture(kLayouts[0]));
-    EXPECT_EQ(Recorded(Run(0, {in, Path("o.png")}).out, "dlog"), 0);
-    EXPECT_EQ(Recorded(Run(0, {"--dialog", in, Path("o.png")}).out, "dlog"), 1);
+    EXPECT_EQ(Recorded(Run(0, {in, Path("o.png")}).err, "dlog"), 0);
+    EXPECT_EQ(Recorded(Run(0, {"--dialog", in, Path("o.png")}).err, "dlog"), 1);
 }
 
 TEST_F(ProbeHostTest, OptionsOverlayTheActionAndEveryValueIsRecorded)
@@ -205,12 +205,12 @@ TEST_F(ProbeHostTest, OptionsOverlayTheActionAndEveryValueIsRecorded)
     const CRunResult r = Probe({"--action", action, "--radius", "5", "--no-prevent-noise", "--record",
                                 Path("rec.txt"), in, Path("values-out.png")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(HasLine(r.out, "keyR: integer 5"));
-    EXPECT_TRUE(HasLine(r.out, "keyS: float 12.75"));
-    EXPECT_TRUE(HasLine(r.out, "keyP: boolean false"));
-    EXPECT_TRUE(HasLine(r.out, "Wdth: unitfloat 0x23507876 2.5"));
-    EXPECT_TRUE(HasLine(r.out, "Nm__: text \"a \\\"name\\\"\""));
-    EXPECT_TRUE(HasLine(r.out, "Action (actn): integer 0"));
+    EXPECT_TRUE(HasLine(r.err, "keyR: integer 5"));
+    EXPECT_TRUE(HasLine(r.err, "keyS: float 12.75"));
+    EXPECT_TRUE(HasLine(r.err, "keyP: boolean false"));
+    EXPECT_TRUE(HasLine(r.err, "Wdth: unitfloat 0x23507876 2.5"));
+    EXPECT_TRUE(HasLine(r.err, "Nm__: text \"a \\\"name\\\"\""));
+    EXPECT_TRUE(HasLine(r.err, "Action (actn): integer 0"));
 
     // The recording replays to the same output and records the same values
     // (apart from the call count, which the process's data word carries on).
@@ -218,7 +218,7 @@ TEST_F(ProbeHostTest, OptionsOverlayTheActionAndEveryValueIsRecorded)
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(Load(Path("replay-out.png")).pixels, Load(Path("values-out.png")).pixels);
     for (const char* line : {"keyR: integer 5", "keyS: float 12.75", "keyP: boolean false", "Nm__: text"})
-        EXPECT_TRUE(HasLine(replay.out, line)) << line;
+        EXPECT_TRUE(HasLine(replay.err, line)) << line;
 }
 
 TEST_F(ProbeHostTest, RefusalsAndMisbehaviourEndTheRunWithOneLine)
@@ -262,8 +262,9 @@ TEST_F(ProbeHostTest, DocumentsTheRegistrationExcludes)
     } cases[] = {
         {deep, "Host Probe... does not accept RGB 16-bit documents (its enable rule: in (PSHOP_ImageMode, "
                "GrayScaleMode, RGBMode, Gray16Mode))"},
-        {Path("palette.png"), "does not accept indexed colour documents"},
-        {Path("bits.png"), "does not accept bitmap documents"},
+        {Path("palette.png"), "palette.png is a palette PNG (an indexed colour document); Host Probe... takes "
+                              "gray or RGB documents"},
+        {Path("bits.png"), "bits.png is a 1-bit PNG (a bitmap document); Host Probe... takes gray or RGB"},
     };
     for (const auto& c : cases)
     {
@@ -305,7 +306,7 @@ TEST_F(ProbeHostTest, BadFilesAndCommandLines)
          1,
          "was recorded with Orbryn 2 Zent..., not Host Probe..."},
         {{"--action", brokenAction, good, Path("o.png")}, 1, "broken.txt: line 2: 'integer' takes 1 value"},
-        {{good, Path("no-folder/o.png")}, 1, "o.png: cannot create the file"},
+        {{good, Path("no-folder/o.png")}, 1, "no-folder does not exist"},
         {{"--radius", "two", good, Path("o.png")}, 2, "--radius needs a whole number, not 'two'"},
         {{good}, 2, "an input and an output PNG file are needed"},
     };

@@ -4,6 +4,7 @@
 #include "PluginSession.h"
 
 #include "PlatformRoot.h"
+#include "WinMemory.h"
 #include "WinRegistry.h"
 
 #include "ImagingLibrary.h"
@@ -364,6 +365,46 @@ TEST_F(PluginSession, AHostWithoutHandleSuiteGetsLocalHandles)
     DisposeLocalHandle(reinterpret_cast<HostHandle>(data));
 }
 
+TEST_F(PluginSession, UnloadingSavesTheParametersOnlyWhenARunAskedForIt)
+{
+    // Loaded without a selector: the parameters were read once; a value
+    // saved meanwhile by someone else survives the unload.
+    SaveRegistryValue("Radius", 7);
+    PluginModuleUnload();
+    DWORD radius = 0;
+    ASSERT_TRUE(RegistryValue(kProductKey, "Radius", &radius));
+    EXPECT_EQ(radius, 7u) << "an unload without a confirmed run saves nothing";
+
+    // Loaded again it reads that value; a confirmed dialog run (its OK sets
+    // the command's save flag) makes the unload save the parameters.
+    ASSERT_TRUE(PluginModuleLoad(CreateOrbrynApp, pluginfolder::ModulePath(folder)));
+    EXPECT_EQ(Int("Radius"), 7);
+    Parameters().FindByName("Radius")->SetInt(3);
+    App().GetCommand()->SaveOnDestroy = 1;
+    PluginModuleUnload();
+    ASSERT_TRUE(RegistryValue(kProductKey, "Radius", &radius));
+    EXPECT_EQ(radius, 3u);
+    ASSERT_TRUE(PluginModuleLoad(CreateOrbrynApp, pluginfolder::ModulePath(folder)));
+}
+
+TEST_F(PluginSession, ASecondRunLoadsTheNewlyChosenLanguage)
+{
+    pluginfolder::WriteLibrary(folder, "OB_DE_x64.dll", pluginfolder::LanguageScript(1031, "Orbryn Zent DE"));
+    const std::vector<std::string> expected = {"OB_EN_x64.dll", "OB_DE_x64.dll"};
+    for (size_t run = 0; run < expected.size(); ++run)
+    {
+        if (run == 1)
+            SaveRegistryValue("Language", 1031); // what the preferences page writes
+        HostDocument doc({HOST_MODE_RGB, 3}, 12, 10);
+        FillEdges(doc);
+        Script(doc, kAllSeven);
+        EXPECT_EQ(RunFilter(doc), noErr) << run;
+        EXPECT_EQ(App().GetCurrentLibraryName(), expected[run]) << run;
+        EXPECT_EQ(App().GetResourceModule(), nullptr) << "each run frees its library";
+        EXPECT_GT(ChangedSamples(doc), 0) << run;
+    }
+}
+
 // ---- the language library --------------------------------------------------------
 
 class PluginWithoutLanguages : public PluginSession
@@ -548,6 +589,47 @@ TEST_F(PluginFailures, ARunThatNamesItsFailureIsAnsweredWithThatCode)
     EXPECT_EQ(app.OnContinue(&doc.record, nullptr), memFullErr);
     EXPECT_EQ(doc.out.front(), HostDocument::kOutputFill) << "nothing is written";
     EXPECT_EQ(doc.record.inRect.right, 6) << "the rectangles stay";
+}
+
+TEST_F(PluginFailures, AFailedWriteBackIsNotAnsweredAsSuccess)
+{
+    // A run that leaves a working image the write-back cannot take.
+    class CShrinkingRun : public CPluginApp
+    {
+      public:
+        bool Run() override
+        {
+            m_imageHolder.GetImage()->Destroy();
+            return true;
+        }
+    };
+    CShrinkingRun app;
+    HostDocument doc({HOST_MODE_GRAYSCALE, 1}, 6, 6);
+    doc.FillPattern();
+    EXPECT_EQ(app.OnContinue(&doc.record, nullptr), userCanceledErr);
+    EXPECT_EQ(doc.record.inRect.right, 6) << "the rectangles stay";
+    EXPECT_FALSE(app.GetImageHolder().WriteRanOutOfMemory());
+}
+
+TEST_F(PluginFailures, AnImageThatCannotBeAllocatedAnswersOutOfMemory)
+{
+    CPluginApp app;
+    for (bool masked : {false, true})
+    {
+        HostDocument doc({HOST_MODE_GRAYSCALE, 1}, 6, 6);
+        doc.FillPattern();
+        if (masked)
+            doc.SelectRect(1, 1, 5, 5);
+        // Every image's storage is virtual memory here.
+        platform::FailNextCalls(platform::MemoryCall::VirtualAlloc, 1);
+        EXPECT_EQ(app.OnContinue(&doc.record, nullptr), memFullErr) << masked;
+        platform::FailNextCalls(platform::MemoryCall::VirtualAlloc, 0);
+        EXPECT_TRUE(app.GetImageHolder().ReadRanOutOfMemory());
+        EXPECT_EQ(doc.out.front(), HostDocument::kOutputFill) << "nothing is written";
+        // With memory back, the same document runs.
+        EXPECT_EQ(app.OnContinue(&doc.record, nullptr), noErr) << masked;
+        EXPECT_FALSE(app.GetImageHolder().ReadRanOutOfMemory());
+    }
 }
 
 namespace

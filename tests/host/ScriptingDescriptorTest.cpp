@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 ScriptedValues Sample()
@@ -131,6 +133,21 @@ TEST_F(DescriptorTest, ListedKeysWithoutAValueTakeTheirDefaults)
     EXPECT_EQ(v.NoiseFactor, 100);
     EXPECT_EQ(v.NoiseLevel, 5.0f);
     EXPECT_FALSE(v.RemoveJPEG);
+}
+
+TEST_F(DescriptorTest, NonFiniteOrOversizedSigmaCountsAsMissing)
+{
+    const double refused[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e40};
+    for (double sigma : refused)
+    {
+        record.descriptorParameters->descriptor =
+            host.MakeDescriptor({DescFloat(kKeyNoiseLevel, sigma), DescInteger(kKeyRadius, 4)});
+        ScriptedValues v = Sample();
+        ReadScriptingDescriptor(&globals, v);
+        ScriptedValues expected = Sample();
+        expected.Radius = 4;
+        EXPECT_TRUE(Same(v, expected)) << sigma << " gave " << v.NoiseLevel;
+    }
 }
 
 TEST_F(DescriptorTest, OtherKeysAreSkipped)

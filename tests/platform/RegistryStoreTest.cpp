@@ -135,3 +135,73 @@ TEST(RegistryStore, DamagedTextIsRefusedAndLeavesTheTreeAlone)
         EXPECT_NE(root.FindSubKey("kept"), nullptr) << c.text;
     }
 }
+
+namespace
+{
+// A store of one key path made of `depth` components, each `name`.
+std::string DeepStore(size_t depth, const std::string& name)
+{
+    std::string text = "ORBRYN-REGISTRY 1\n[";
+    for (size_t i = 0; i < depth; ++i)
+        text += (i ? "\\" : "") + name;
+    return text + "]\n\"v\"=dword:00000001\n";
+}
+} // namespace
+
+TEST(RegistryStore, KeysWithinTheRegistrysLimitsRoundTrip)
+{
+    const std::string text = DeepStore(kMaxKeyDepth, "k") + "[" + std::string(kMaxKeyNameLength, 'n') + "]\n";
+    RegistryKey root;
+    std::string error;
+    ASSERT_TRUE(ParseStore(text, root, error)) << error;
+    RegistryKey back;
+    ASSERT_TRUE(ParseStore(SerializeStore(root, "HKEY_CURRENT_USER"), back, error)) << error;
+    const RegistryKey* key = &back;
+    for (size_t i = 0; i < kMaxKeyDepth; ++i)
+    {
+        key = const_cast<RegistryKey*>(key)->FindSubKey("k");
+        ASSERT_NE(key, nullptr) << i;
+    }
+    EXPECT_EQ(key->Values.count("v"), 1u);
+    EXPECT_NE(back.FindSubKey(std::string(kMaxKeyNameLength, 'n')), nullptr);
+}
+
+TEST(RegistryStore, KeysBeyondTheRegistrysLimitsMakeTheStoreDamaged)
+{
+    struct Case
+    {
+        std::string text;
+        const char* why;
+    } const cases[] = {
+        {DeepStore(kMaxKeyDepth + 1, "k"), "deeper than 512"},
+        {DeepStore(60000, "k"), "deeper than 512"},
+        {DeepStore(1, std::string(kMaxKeyNameLength + 1, 'n')), "longer than 255"},
+    };
+    for (const Case& c : cases)
+    {
+        RegistryKey root;
+        root.AddSubKey("kept");
+        std::string error;
+        EXPECT_FALSE(ParseStore(c.text, root, error)) << c.why;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(root.FindSubKey("kept"), nullptr);
+    }
+}
+
+TEST(RegistryStore, TheWriterHandlesADeepTreeWithoutRecursion)
+{
+    // Built in memory (the parser would refuse it): the writer must not
+    // depend on the depth for its stack.
+    RegistryKey root;
+    RegistryKey* key = &root;
+    for (int i = 0; i < 60000; ++i)
+        key = &key->AddSubKey("k");
+    const std::string text = SerializeStore(root, "HKEY_CURRENT_USER");
+    EXPECT_EQ(text.substr(0, 22), "ORBRYN-REGISTRY 1\n; hi");
+    // Unlinked level by level: the tree's own destruction would recurse.
+    while (!root.SubKeys.empty())
+    {
+        std::unique_ptr<RegistryKey> child = std::move(root.SubKeys.begin()->second);
+        root.SubKeys = std::move(child->SubKeys);
+    }
+}

@@ -429,7 +429,10 @@ TEST_F(ModuleTest, LoadStringBufferRules)
 
 TEST(MainProgramResources, NoneUntilInstalled)
 {
-    // The test program embeds no resources.
+    // The test program embeds no resources; other tests of this program
+    // install some, so they are taken away first (this test may run after
+    // them, or again in the same process).
+    ASSERT_TRUE(SetMainProgramResources({}));
     char text[64] = "#";
     EXPECT_EQ(LoadStringA(nullptr, 1, text, sizeof(text)), 0);
     EXPECT_STREQ(text, "");
@@ -457,6 +460,13 @@ TEST(MainProgramResources, NoneUntilInstalled)
     ASSERT_TRUE(SetMainProgramResources(file));
     EXPECT_FALSE(FindResourceA(nullptr, MAKEINTRESOURCEA(7), RT_RCDATA));
     EXPECT_TRUE(FindResourceA(nullptr, MAKEINTRESOURCEA(9), RT_RCDATA));
+    EXPECT_EQ(reinterpret_cast<const platform::CResourceEntry*>(kept)->size, 7u);
+
+    // An empty container takes them away again, so the program is as it
+    // started (and the test can run again in the same process).
+    ASSERT_TRUE(SetMainProgramResources({}));
+    EXPECT_FALSE(FindResourceA(nullptr, MAKEINTRESOURCEA(9), RT_RCDATA));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
     EXPECT_EQ(reinterpret_cast<const platform::CResourceEntry*>(kept)->size, 7u);
 }
 

@@ -1,13 +1,16 @@
 #include "PlatformRoot.h"
+#include "RegistryStore.h"
 #include "TestRegistry.h"
 #include "WinRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -334,24 +337,109 @@ TEST_F(Registry, DamagedStoreIsReportedOnceAndNeverOverwritten)
     EXPECT_EQ(value, 3u);
 }
 
+TEST_F(Registry, AKeyBeyondTheDepthLimitIsDamageNotACrash)
+{
+    std::string deep = "ORBRYN-REGISTRY 1\n[";
+    for (int i = 0; i < 60000; ++i)
+        deep += i ? "\\k" : "k";
+    deep += "]\n";
+    WriteStore(HKEY_CURRENT_USER, deep);
+    const std::string path = platform::RegistryStorePath(HKEY_CURRENT_USER);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_REGISTRY_CORRUPT);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("deeper than 512"), std::string::npos) << report;
+    EXPECT_EQ(ReadText(path), deep) << "the damaged store is kept";
+}
+
+TEST_F(Registry, KeysTheStoreCouldNotHoldAreNotCreated)
+{
+    std::string deep = "k";
+    for (size_t i = 1; i < platform::registry::kMaxKeyDepth; ++i)
+        deep += "\\k";
+    HKEY key = Create(HKEY_CURRENT_USER, deep.c_str());
+    HKEY deeper = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(key, "one more", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(deeper, nullptr);
+    const std::string longName(platform::registry::kMaxKeyNameLength + 1, 'n');
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &deeper, nullptr),
+              ERROR_INVALID_PARAMETER);
+    // What was created is still readable after a fresh load of the store.
+    EXPECT_EQ(SetDword(key, "v", 7), ERROR_SUCCESS);
+    DWORD value = 0;
+    EXPECT_EQ(GetDword(Open(HKEY_CURRENT_USER, deep.c_str()), "v", value), ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
+}
+
+// A store marked read-only is not replaced: the change is refused, memory
+// keeps the store's values, and one line says that nothing is saved.
 TEST_F(Registry, FailedSaveChangesNothing)
 {
     HKEY key = Create(HKEY_CURRENT_USER, "Software");
     ASSERT_EQ(SetDword(key, "Before", 1), ERROR_SUCCESS);
     std::string path = platform::RegistryStorePath(HKEY_CURRENT_USER);
     const std::string before = ReadText(path);
-    // A folder where the new file would be written makes the save fail.
-    fs::path blocker = path + ".new-" + std::to_string(getpid());
-    fs::create_directory(blocker);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
 
-    EXPECT_EQ(SetDword(key, "After", 2), ERROR_REGISTRY_IO_FAILED);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SetDword(key, "After", 2), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(SetDword(key, "After", 3), ERROR_ACCESS_DENIED);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(path + " is read-only; the settings are not saved"), std::string::npos) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << "reported more than once: " << report;
     DWORD value = 0;
     EXPECT_EQ(GetDword(key, "After", value), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(GetDword(key, "Before", value), ERROR_SUCCESS);
     EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read);
 
-    fs::remove(blocker);
+    // Writable again, the store is replaced and keeps its mode.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(SetDword(key, "After", 2), ERROR_SUCCESS);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Temporary files that killed runs left beside the store go with the next
+// save, made under the store's lock.
+TEST_F(Registry, StaleTemporaryFilesAreRemoved)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Software");
+    const std::string path = platform::RegistryStorePath(HKEY_CURRENT_USER);
+    const std::string folder = fs::path(path).parent_path().string();
+    for (const char* name : {"HKEY_CURRENT_USER.txt.new-12345", "HKEY_CURRENT_USER.txt.new-Ab3xYz"})
+        std::ofstream(folder + "/" + name) << "half a store";
+    std::ofstream(folder + "/other.txt") << "not ours";
+    ASSERT_EQ(SetDword(key, "Value", 1), ERROR_SUCCESS);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"HKEY_CURRENT_USER.txt", "other.txt"}));
+}
+
+// A batch saves its changes once, under one lock: a reader in another
+// process sees none of them before the batch ends and all of them after.
+TEST_F(Registry, WriteBatchSavesOnce)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Vantrel");
+    const std::string path = platform::RegistryStorePath(HKEY_CURRENT_USER);
+    const std::string before = ReadText(path);
+    {
+        platform::CRegistryWriteBatch batch;
+        EXPECT_EQ(SetDword(key, "One", 1), ERROR_SUCCESS);
+        HKEY sub = Create(key, "Sub");
+        EXPECT_EQ(SetDword(sub, "Two", 2), ERROR_SUCCESS);
+        RegCloseKey(sub);
+        DWORD value = 0;
+        EXPECT_EQ(GetDword(key, "One", value), ERROR_SUCCESS);
+        EXPECT_EQ(ReadText(path), before) << "saved before the batch ended";
+        EXPECT_EQ(batch.Commit(), ERROR_SUCCESS);
+    }
+    const std::string after = ReadText(path);
+    EXPECT_NE(after.find("\"One\"=dword:00000001"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"Two\"=dword:00000002"), std::string::npos) << after;
 }
 
 TEST_F(Registry, ConcurrentWritersLoseNothing)

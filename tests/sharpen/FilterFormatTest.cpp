@@ -4,6 +4,24 @@
 
 #include <vector>
 
+// First in this file, so that in a run of the whole program it still meets
+// caches that no lookup has filled yet (ctest runs it alone as well).
+TEST(FilterFormat, NoFormatAndNoChannelAreNeverInTheTable)
+{
+    for (int round = 0; round < 2; ++round) // empty caches, then caches filled by format 5
+    {
+        EXPECT_EQ(FilterFormatBits(-1), 0) << round;
+        EXPECT_EQ(FilterFormatIsIndexed(-1), 0) << round;
+        EXPECT_EQ(FilterFormatIsGray(-1), 0) << round;
+        EXPECT_EQ(FilterFormatIs16Bit(-1), 0) << round;
+        EXPECT_EQ(FilterFormatHasAlpha(-1), 0) << round;
+        EXPECT_EQ(FilterChannelRepresentation(-1, 0), FILTER_REP_ABSENT) << round;
+        EXPECT_EQ(FilterChannelRepresentation(5, -1), FILTER_REP_ABSENT) << round;
+        EXPECT_EQ(FilterChannelOffset(5, -1), -1) << round;
+        EXPECT_EQ(FilterChannelOffset(5, 0), 0) << round;
+    }
+}
+
 TEST(FilterFormat, FromBits)
 {
     const std::pair<int, int> cases[] = {{1, 0},   {4, 1},   {8, 11},  {16, 12}, {24, 5}, {32, 7},

@@ -227,6 +227,55 @@ TEST_F(CommandJobTest, APreviewJobPostsProgressThenDoneAndChangesOnlyItsRectangl
     EXPECT_EQ(command.m_job.m_pDestination, &command.m_croppedDestination);
 }
 
+namespace
+{
+// A command that steps the job's progress 100 times while its clock moves
+// 0.05 s per step: 5 s of work.
+class CSteppingCommand : public CGenericCommand
+{
+  public:
+    explicit CSteppingCommand(CFakeClock& clock) : m_clock(clock) {}
+    int32_t Process(CJobDesc& job) override
+    {
+        job.m_pProgress->SetTotalSteps(kSteps);
+        for (int i = 0; i < kSteps; ++i)
+        {
+            m_clock.Advance(kSecondsPerStep);
+            if (job.m_pProgress->Step(1))
+                return CORE_CANCELLED;
+        }
+        return CBandedImage::CopyPixels(*job.m_pDestination, *job.m_pSource).GetCode();
+    }
+    static constexpr int kSteps = 100;
+    static constexpr double kSecondsPerStep = 0.05;
+
+  private:
+    CFakeClock& m_clock;
+};
+} // namespace
+
+TEST_F(CommandJobTest, ProgressIsPostedAtMostEveryFifthOfASecond)
+{
+    CSteppingCommand command(m_clock);
+    Prepare(command, PixelFormat::Gray8);
+    ASSERT_EQ(command.StartJob().GetCode(), CORE_OK);
+    command.WaitForJob();
+    const std::vector<MSG> messages = TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().message, UINT(WM_JOB_DONE));
+    // 5 s of steps: one message every 4 steps at most (the first may come
+    // at once), never one per step; and still about one every 0.2 s.
+    const size_t progress = messages.size() - 1;
+    EXPECT_LE(progress, size_t(CSteppingCommand::kSteps / 4 + 1));
+    EXPECT_GE(progress, size_t(CSteppingCommand::kSteps / 8)) << "the position is still shown as time passes";
+    // Successive positions lie at least 4 steps apart.
+    for (size_t i = 1; i < progress; ++i)
+    {
+        EXPECT_EQ(messages[i].message, UINT(WM_JOB_PROGRESS));
+        EXPECT_GE(messages[i].lParam - messages[i - 1].lParam, 4) << i;
+    }
+}
+
 TEST_F(CommandJobTest, TheResultIsMergedThroughTheSelectionMask)
 {
     struct Case

@@ -159,6 +159,24 @@ TEST(TypedParameter, FloatParsesWithinItsLimitsOnly)
     EXPECT_EQ(atLeastOne->Value, 4.0f);
 }
 
+TEST(TypedParameter, FloatRefusesNonFiniteValues)
+{
+    // NaN compares false with both limits, so a clamp alone would let it in.
+    const float refused[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (float v : refused)
+    {
+        auto p = Float(0, 50);
+        p->Value = 7;
+        p->SetFloat(v);
+        EXPECT_EQ(p->Value, 7.0f) << v;
+        p->WithFloat(v);
+        EXPECT_EQ(p->Value, 7.0f) << v;
+        float seen = 0;
+        p->GetFloat(seen);
+        EXPECT_EQ(seen, 7.0f) << v;
+    }
+}
+
 TEST(TypedParameter, FloatWritesInTheStreamsDefaultFormat)
 {
     struct Case

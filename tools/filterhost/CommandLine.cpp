@@ -134,6 +134,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CHostOptions& option
                     error = arg + " needs a whole number, not '" + value + "'";
                     return false;
                 }
+                // The plug-in reads a radius below 1 as "no values
+                // scripted" and would drop every other value given.
+                if (script->key == FourCC("keyR") && *n < 1)
+                {
+                    error = arg + " " + value + ": the radius is at least 1";
+                    return false;
+                }
                 options.values.Set(CDescItem::MakeInteger(script->key, *n));
                 break;
             }
@@ -224,7 +231,36 @@ bool ParseCommandLine(const std::vector<std::string>& args, CHostOptions& option
     return true;
 }
 
-std::string UsageText()
+std::string GivenOptionText(const CDescItem& item)
+{
+    for (const CScriptOption& option : kScriptOptions)
+    {
+        if (option.key != item.key)
+            continue;
+        switch (option.kind)
+        {
+        case ValueKind::Integer:
+        case ValueKind::Float:
+            return std::string(option.name) + " " + ValueOnly(item);
+        case ValueKind::True:
+        case ValueKind::False:
+            if ((option.kind == ValueKind::True) == (item.integer != 0))
+                return option.name;
+            break;
+        }
+    }
+    return FourCharText(item.key) + " " + item.ValueText();
+}
+
+std::string ValueOnly(const CDescItem& item)
+{
+    const std::string text = item.ValueText();
+    if (item.kind == DescKind::Integer || item.kind == DescKind::Float)
+        return text.substr(text.find(' ') + 1);
+    return text;
+}
+
+std::string UsageText(const std::string& settingsStore)
 {
     return R"(Usage:
   filterhost [options] INPUT.png OUTPUT.png
@@ -250,15 +286,18 @@ Options:
                        0 not selected .. 255 (65535) fully selected
   --floating           the selection is a floating selection (processed
                        whole, without the mask)
-  --radius N           scripting value Radius (keyR)
-  --edge-sharpness N   scripting value Edge Sharpness (keyE)
-  --line-contrast N    scripting value Line contrast (keyL)
-  --noise-level X      scripting value Sigma, the noise level (keyS)
-  --noise-factor N     scripting value Noise factor (keyN)
-  --prevent-noise      scripting value Prevent noise amplification on (keyP)
+The scripting values (the ranges and defaults of Orbryn 2 Zent; a value
+outside its range is taken as the nearest one, and filterhost says so):
+  --radius N           Radius (keyR): 1..10, default 2
+  --edge-sharpness N   Edge Sharpness (keyE): 0..100, default 30
+  --line-contrast N    Line contrast (keyL): 0..500, default 100
+  --noise-level X      Sigma, the noise level (keyS): 0..50, default 0
+  --noise-factor N     Noise factor (keyN): 0..300, default 100
+  --prevent-noise      Prevent noise amplification (keyP) on (the default)
   --no-prevent-noise   ... off
-  --remove-jpeg        the JPEG-artefact pass on (keyJ)
-  --no-remove-jpeg     ... off
+  --remove-jpeg        the JPEG-artefact pass (keyJ) on
+  --no-remove-jpeg     ... off (the default)
+Other options:
   --dialog             ask the plug-in to show its dialog
   --action FILE        replay the scripting values recorded in FILE
   --record FILE        save the values that Finish recorded as an action FILE
@@ -266,10 +305,27 @@ Options:
   --help, -h           this text
 An option's value follows it or is joined with '=' (--radius=3).
 
-Scripting values not given keep the plug-in's current values: before the run
-the host asks the plug-in for them (a Finish call records them), lays the
-action's values and then the options given over them and passes all of them
-as the descriptor, with the dialog not requested unless --dialog is given.
+Scripting values not given come from the plug-in's last-used settings (those
+of its last run, or its defaults): before the run the host asks the plug-in
+for them (a Finish call records them), lays the action's values and then the
+options given over them and passes all of them as the descriptor, with the
+dialog not requested unless --dialog is given. The plug-in saves the values
+of each run as its new settings. Orbryn 2 Zent keeps them in the registry key
+HKEY_CURRENT_USER\Software\Vantrel\Orbryn Zent\2.3, stored in
+  )" +
+           (settingsStore.empty()
+                ? std::string("(nowhere: there is no usable home folder, so they are not saved)")
+                : settingsStore) +
+           R"(
+(the folder is $ORBRYN_PLATFORM_ROOT, else $XDG_CONFIG_HOME/orbryn-platform,
+else ~/.config/orbryn-platform).
+
+Files: "-" as INPUT (or as the --mask or --action file) reads standard input,
+"-" as OUTPUT (or --record) writes standard output; messages always go to
+standard error. An existing output file is replaced only once the new one is
+complete, keeping its permissions; a link is followed; a device or FIFO is
+written directly. A read-only output file is refused, and so are an output
+name without .png and a file given twice (such as --record OUTPUT).
 
 Exit status: 0 when the result was saved (or About ran); 1 with a one-line
 message on a bad file, a document mode that the plug-in does not accept, or a

@@ -38,5 +38,11 @@ struct CHostOptions
 // options or a wrong number of file names.
 bool ParseCommandLine(const std::vector<std::string>& args, CHostOptions& options, std::string& error);
 
-// The --help text.
-std::string UsageText();
+// The option that gives the item ("--radius 11", "--prevent-noise").
+std::string GivenOptionText(const CDescItem& item);
+// An integer's or float's value alone ("11"); other items as ValueText.
+std::string ValueOnly(const CDescItem& item);
+
+// The --help text; settingsStore is the file that keeps the plug-in's
+// settings (empty when there is none).
+std::string UsageText(const std::string& settingsStore);

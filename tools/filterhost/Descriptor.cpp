@@ -2,9 +2,11 @@
 
 #include "ByteReader.h"
 #include "HostCodes.h"
+#include "OutputFile.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -538,15 +540,33 @@ bool CDescriptor::FromActionText(const std::string& text, CDescriptor& descripto
 bool LoadActionFile(const std::string& path, CDescriptor& descriptor, std::string& plugInName,
                     std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const bool standardInput = path == "-";
+    FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file)
     {
         error = "cannot open the action file " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!CDescriptor::FromActionText(text.str(), descriptor, plugInName, error))
+    // Read no more than an action file can hold, whatever the file is.
+    std::string text(kMaxActionFileBytes + 1, '\0');
+    const size_t got = std::fread(text.data(), 1, text.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    if (!standardInput)
+        std::fclose(file);
+    if (failed)
+    {
+        error = "cannot read the action file " + path + ": " + std::strerror(readError);
+        return false;
+    }
+    if (got > kMaxActionFileBytes)
+    {
+        error = path + " is not an action file: it holds more than " +
+                std::to_string(kMaxActionFileBytes / 1024) + " KiB";
+        return false;
+    }
+    text.resize(got);
+    if (!CDescriptor::FromActionText(text, descriptor, plugInName, error))
     {
         error = path + ": " + error;
         return false;
@@ -554,26 +574,25 @@ bool LoadActionFile(const std::string& path, CDescriptor& descriptor, std::strin
     return true;
 }
 
+bool WriteActionStream(FILE* stream, const CDescriptor& descriptor, const std::string& plugInName)
+{
+    const std::string text = descriptor.ToActionText(plugInName);
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 bool SaveActionFile(const std::string& path, const CDescriptor& descriptor, const std::string& plugInName,
                     std::string& error)
 {
-    const std::string partial = path + ".part";
+    COutputFile output;
+    if (!output.Open(path, error))
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (out)
-            out << descriptor.ToActionText(plugInName);
-        if (!out || !out.flush())
-        {
-            error = "cannot write the action file " + path + ": " + std::strerror(errno);
-            std::remove(partial.c_str());
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0)
-    {
-        error = "cannot write the action file " + path + ": " + std::strerror(errno);
-        std::remove(partial.c_str());
+        error = "cannot write the action file: " + error;
         return false;
     }
-    return true;
+    if (!WriteActionStream(output.Stream(), descriptor, plugInName))
+    {
+        error = "cannot write the action file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return output.Commit(error);
 }

@@ -20,6 +20,7 @@
 #include "WinTypes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,8 +103,15 @@ class CDescriptor
     std::vector<CDescItem> m_items;
 };
 
-// Reads and writes action files. False with a one-line reason.
+// The largest action file read; a longer file is refused unread.
+inline constexpr size_t kMaxActionFileBytes = 64 * 1024;
+
+// Reads and writes action files ("-": standard input or output); a file
+// is replaced as COutputFile does. False with a one-line reason.
 bool LoadActionFile(const std::string& path, CDescriptor& descriptor, std::string& plugInName,
                     std::string& error);
+// The action text of the descriptor on an open stream; false when it cannot
+// be written.
+bool WriteActionStream(FILE* stream, const CDescriptor& descriptor, const std::string& plugInName);
 bool SaveActionFile(const std::string& path, const CDescriptor& descriptor, const std::string& plugInName,
                     std::string& error);

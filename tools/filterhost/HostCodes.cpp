@@ -86,3 +86,36 @@ int HostModeDepth(int mode)
 {
     return mode >= 0 && mode < kHostModeCount ? kModes[mode].depth : 8;
 }
+
+std::string PrintableText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const uint8_t c = uint8_t(text[i]);
+        // The length of a well-formed UTF-8 sequence starting here, 0 if none.
+        size_t length = c < 0x80                   ? 1
+                        : (c >= 0xC2 && c <= 0xDF) ? 2
+                        : (c >= 0xE0 && c <= 0xEF) ? 3
+                        : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                   : 0;
+        for (size_t k = 1; k < length; ++k)
+            if (i + k >= text.size() || (uint8_t(text[i + k]) & 0xC0) != 0x80)
+                length = 0;
+        if (length == 1 && (Printable(c) || c == '\t'))
+            out += char(c);
+        else if (length > 1)
+            out.append(text.substr(i, length));
+        else
+        {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+            length = 1;
+        }
+        i += length;
+    }
+    return out;
+}

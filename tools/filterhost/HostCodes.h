@@ -16,6 +16,10 @@ std::string FourCharText(uint32_t code);
 // eight hexadecimal digits.
 std::optional<uint32_t> ParseFourCC(std::string_view text);
 
+// Text for a message line: control bytes, DEL and bytes that are not UTF-8
+// become \xHH, so that bytes from a file cannot disturb the terminal.
+std::string PrintableText(std::string_view text);
+
 // A document mode's name for messages ("grayscale", "RGB 16-bit", ...).
 const char* HostModeDisplayName(int mode);
 // Bits per sample of the mode's buffers (1, 8 or 16).

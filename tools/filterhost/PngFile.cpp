@@ -1,5 +1,7 @@
 #include "PngFile.h"
 
+#include "OutputFile.h"
+
 #include <png.h>
 
 #include <bit>
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int CPngImage::Channels() const
 {
@@ -37,9 +41,19 @@ bool CPngImage::Allocate()
 
 namespace
 {
-// The largest image side the host opens; the document model of the host's
-// plug-in interface cannot describe larger ones.
-constexpr png_uint_32 kMaxSide = 1000000;
+// The most that libpng may take for one chunk (an ICC profile, a text):
+// larger chunks are refused instead of allocated.
+constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
+
+// Deflate packs at most 258 bytes into two bits of a dynamic block; a file
+// of N bytes therefore holds at most about 1032 x N bytes of image data
+// (with a little room for the smallest streams).
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kDeflateSlack = 65536;
+
+// The chunks kept from the file and written back as they are.
+constexpr png_byte kKeptChunks[] = "iCCP\0sRGB\0gAMA\0cHRM\0pHYs\0tEXt\0zTXt\0iTXt\0eXIf\0tIME";
+constexpr int kKeptChunkCount = 10;
 
 // libpng reports errors through a callback that must not return; it stores
 // the message here and jumps back to the setjmp of the call in progress.
@@ -48,6 +62,7 @@ struct CPngContext
     std::string message;
     FILE* file = nullptr;
     bool endOfFile = false;
+    uint64_t fileBytes = 0; // the size of the file being read
 };
 
 void OnPngError(png_structp png, png_const_charp message)
@@ -94,16 +109,18 @@ std::string SystemError(const char* what)
 class CPngReader
 {
   public:
-    explicit CPngReader(FILE* file)
+    CPngReader(FILE* file, uint64_t fileBytes)
     {
         m_context.file = file;
+        m_context.fileBytes = fileBytes;
         m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_context, OnPngError, OnPngWarning);
         if (m_png)
             m_info = png_create_info_struct(m_png);
         if (m_info)
         {
             png_set_read_fn(m_png, &m_context, ReadFromFile);
-            png_set_user_limits(m_png, kMaxSide, kMaxSide);
+            png_set_chunk_malloc_max(m_png, kMaxChunkBytes);
+            png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_ALWAYS, kKeptChunks, kKeptChunkCount);
             // The signature was read and checked by the caller.
             png_set_sig_bytes(m_png, 8);
         }
@@ -115,6 +132,8 @@ class CPngReader
     bool Ready() const { return m_info != nullptr; }
     std::string Error() const
     {
+        if (!m_limit.empty())
+            return m_limit;
         return (m_context.endOfFile ? "truncated PNG file: " : "damaged PNG file: ") + m_context.message;
     }
 
@@ -130,6 +149,22 @@ class CPngReader
         png_get_IHDR(m_png, m_info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
         image.width = width;
         image.height = height;
+        if (width > kMaxPngSide || height > kMaxPngSide)
+        {
+            m_limit = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels; the host opens pictures of at most " + std::to_string(kMaxPngSide) +
+                      " pixels a side";
+            return false;
+        }
+        const uint64_t imageBits =
+            uint64_t(width) * height * png_get_channels(m_png, m_info) * uint64_t(depth);
+        if (imageBits / 8 > kMaxDeflateRatio * m_context.fileBytes + kDeflateSlack)
+        {
+            m_limit = "damaged PNG file: its header says " + std::to_string(width) + " x " +
+                      std::to_string(height) + " pixels, more than its " +
+                      std::to_string(m_context.fileBytes) + " bytes can hold";
+            return false;
+        }
         image.alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
         if (colorType == PNG_COLOR_TYPE_PALETTE)
         {
@@ -180,11 +215,27 @@ class CPngReader
         if (setjmp(png_jmpbuf(m_png)))
             return false;
         png_read_image(m_png, rows.data());
-        png_read_end(m_png, nullptr);
+        png_read_end(m_png, m_info);
+        TakeChunks(image);
         return true;
     }
 
   private:
+    void TakeChunks(CPngImage& image)
+    {
+        png_unknown_chunkp unknowns = nullptr;
+        const int count = png_get_unknown_chunks(m_png, m_info, &unknowns);
+        for (int i = 0; i < count; ++i)
+        {
+            CPngChunk chunk;
+            std::memcpy(chunk.name, unknowns[i].name, 4);
+            chunk.data.assign(unknowns[i].data, unknowns[i].data + unknowns[i].size);
+            chunk.location = unknowns[i].location;
+            image.chunks.push_back(std::move(chunk));
+        }
+    }
+
+    std::string m_limit; // a header beyond the host's limits
     CPngContext m_context;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
@@ -220,15 +271,34 @@ class CPngWriter
             return false;
         png_set_IHDR(m_png, m_info, image.width, image.height, image.bitDepth, colorType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        SetChunks(image);
         png_write_info(m_png, m_info);
         if (image.bitDepth == 16 && std::endian::native == std::endian::little)
             png_set_swap(m_png);
         png_write_image(m_png, rows.data());
-        png_write_end(m_png, nullptr);
+        png_write_end(m_png, m_info);
         return true;
     }
 
   private:
+    // The kept chunks go back where they stood.
+    void SetChunks(const CPngImage& image)
+    {
+        if (image.chunks.empty())
+            return;
+        png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_ALWAYS, kKeptChunks, kKeptChunkCount);
+        std::vector<png_unknown_chunk> unknowns(image.chunks.size());
+        for (size_t i = 0; i < image.chunks.size(); ++i)
+        {
+            const CPngChunk& chunk = image.chunks[i];
+            std::memcpy(unknowns[i].name, chunk.name, 5);
+            unknowns[i].data = const_cast<png_bytep>(chunk.data.data());
+            unknowns[i].size = chunk.data.size();
+            unknowns[i].location = png_byte(chunk.location ? chunk.location : PNG_HAVE_IHDR);
+        }
+        png_set_unknown_chunks(m_png, m_info, unknowns.data(), int(unknowns.size()));
+    }
+
     CPngContext m_context;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
@@ -248,7 +318,8 @@ struct CFileCloser
 bool ReadPng(const std::string& path, CPngImage& image, std::string& error)
 {
     image = CPngImage();
-    CFileCloser file{std::fopen(path.c_str(), "rb")};
+    const bool standardInput = path == "-";
+    CFileCloser file{standardInput ? fdopen(dup(fileno(stdin)), "rb") : std::fopen(path.c_str(), "rb")};
     if (!file.file)
     {
         error = SystemError("cannot open the file");
@@ -261,7 +332,45 @@ bool ReadPng(const std::string& path, CPngImage& image, std::string& error)
         error = "not a PNG file";
         return false;
     }
-    CPngReader reader(file.file);
+    // The file's size bounds the pixels it can hold. A pipe or device tells
+    // no size: what it delivers is read first and counted.
+    std::vector<BYTE> delivered;
+    CFileCloser memory{nullptr};
+    FILE* source = file.file;
+    uint64_t fileBytes = 0;
+    struct stat st;
+    if (fstat(fileno(file.file), &st) == 0 && S_ISREG(st.st_mode))
+        fileBytes = uint64_t(st.st_size);
+    else
+    {
+        try
+        {
+            BYTE buffer[65536];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file.file)) > 0)
+                delivered.insert(delivered.end(), buffer, buffer + n);
+        }
+        catch (const std::bad_alloc&)
+        {
+            error = "the file is too large to hold in memory";
+            return false;
+        }
+        if (std::ferror(file.file))
+        {
+            error = SystemError("cannot read the file");
+            return false;
+        }
+        fileBytes = sizeof signature + delivered.size();
+        static BYTE nothing = 0;
+        memory.file = fmemopen(delivered.empty() ? &nothing : delivered.data(), delivered.size(), "rb");
+        if (!memory.file)
+        {
+            error = SystemError("cannot read the file");
+            return false;
+        }
+        source = memory.file;
+    }
+    CPngReader reader(source, fileBytes);
     if (!reader.Ready())
     {
         error = "not enough memory to read the file";
@@ -287,7 +396,7 @@ bool ReadPng(const std::string& path, CPngImage& image, std::string& error)
     return true;
 }
 
-bool WritePng(const std::string& path, const CPngImage& image, std::string& error)
+bool WritePngStream(FILE* stream, const CPngImage& image, std::string& error)
 {
     if (image.color == PngColor::Palette || (image.bitDepth != 8 && image.bitDepth != 16))
     {
@@ -299,36 +408,29 @@ bool WritePng(const std::string& path, const CPngImage& image, std::string& erro
         error = "the image holds no pixels";
         return false;
     }
-    // Written beside the target and renamed over it once complete, so that a
-    // failure never leaves half a file under the target's name.
-    const std::string partial = path + ".part";
-    FILE* file = std::fopen(partial.c_str(), "wb");
-    if (!file)
+    CPngWriter writer(stream);
+    if (!writer.Ready())
     {
-        error = SystemError("cannot create the file");
+        error = "not enough memory to write the file";
         return false;
     }
-    bool written = false;
+    if (!writer.Write(image))
     {
-        CPngWriter writer(file);
-        if (!writer.Ready())
-            error = "not enough memory to write the file";
-        else if (!writer.Write(image))
-            error = "cannot write the PNG file: " + writer.Error();
-        else
-            written = true;
+        error = "cannot write the PNG file: " + writer.Error();
+        return false;
     }
-    if (std::fclose(file) != 0 && written)
+    return true;
+}
+
+bool WritePng(const std::string& path, const CPngImage& image, std::string& error)
+{
+    COutputFile output;
+    if (!output.Open(path, error))
+        return false;
+    if (!WritePngStream(output.Stream(), image, error))
     {
-        error = SystemError("cannot write the file");
-        written = false;
+        output.Discard();
+        return false;
     }
-    if (written && std::rename(partial.c_str(), path.c_str()) != 0)
-    {
-        error = SystemError("cannot replace the file");
-        written = false;
-    }
-    if (!written)
-        std::remove(partial.c_str());
-    return written;
+    return output.Commit(error);
 }

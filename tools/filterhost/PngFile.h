@@ -13,12 +13,33 @@
 // - Gray files of 1 bit stay 1-bit images (bit depth 1, one byte 0 or 1 per
 //   pixel), and palette files stay palette images (one index byte per pixel,
 //   the palette kept): documents of modes other than gray and RGB.
+// - The ancillary chunks that describe the picture (colour space and
+//   profile, gamma, chromaticities, pixel size, texts, Exif data, time) are
+//   kept as they are stored and written back unchanged.
+// Before any pixel memory is taken the header is checked: at most
+// kMaxPngSide pixels a side, and no more pixels than the file's size can
+// hold (deflate packs at most about 1032 bytes into one).
 #pragma once
 
 #include "WinTypes.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+// The largest side of a picture that the host opens: the filter record
+// describes rows and columns in 16 bits.
+inline constexpr unsigned kMaxPngSide = 32767;
+
+// One ancillary chunk as stored: its four-letter name, its data, and where
+// it stood (libpng's location bits: before the palette, after it, after the
+// image data).
+struct CPngChunk
+{
+    char name[5] = {};
+    std::vector<BYTE> data;
+    int location = 0;
+};
 
 enum class PngColor
 {
@@ -41,6 +62,8 @@ struct CPngImage
     // Rows of width x Channels() samples: one byte each, or a native 16-bit
     // value each for 16-bit images.
     std::vector<BYTE> pixels;
+    // The ancillary chunks that describe the picture, in the file's order.
+    std::vector<CPngChunk> chunks;
 
     // Samples per pixel: gray 1, gray with alpha 2, RGB 3, RGB with alpha 4,
     // palette 1.
@@ -53,12 +76,17 @@ struct CPngImage
     bool Allocate();
 };
 
-// Reads a PNG file. False with a one-line reason (without the file name) in
-// `error` for a missing or unreadable file, a file that is not PNG, a damaged
-// or truncated file, or an image too large to hold.
+// Reads a PNG file ("-": standard input). False with a one-line reason
+// (without the file name) in `error` for a missing or unreadable file, a
+// file that is not PNG, a damaged or truncated file, or an image larger than
+// the host opens or than the file can hold.
 bool ReadPng(const std::string& path, CPngImage& image, std::string& error);
 
-// Writes a gray or RGB image of 8 or 16 bits (with or without alpha).
-// False with a one-line reason for any other layout or a failed write; a
-// failed write leaves no partial file behind.
+// Writes a gray or RGB image of 8 or 16 bits (with or without alpha) and its
+// chunks to an open stream. False with a one-line reason for any other
+// layout or a failed write.
+bool WritePngStream(FILE* stream, const CPngImage& image, std::string& error);
+
+// Writes the image to a file as COutputFile does ("-": standard output):
+// a failed write leaves the target as it was and no partial file behind.
 bool WritePng(const std::string& path, const CPngImage& image, std::string& error);

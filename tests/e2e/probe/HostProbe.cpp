@@ -1,6 +1,7 @@
 // A filter plug-in that probes its host: what it does is chosen by the
 // scripting value 'actn', and Finish records what it saw, so that tests can
-// check the host's side of every selector.
+// check the host's side of every selector. With HOST_PROBE_TRACE set, every
+// selector called is logged in that file.
 //
 // Actions (the filter inverts colour planes: v -> max - v, alpha kept):
 //   0 invert the whole document in one Continue, automatic masking off
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -269,6 +271,13 @@ int16_t Continue(FilterRecord* r, CProbeGlobals* g)
 extern "C" __attribute__((visibility("default"))) void ProbeEntry(int16_t selector, FilterRecord* record,
                                                                   intptr_t* data, int16_t* result)
 {
+    // HOST_PROBE_TRACE names a file that gets one line per selector called.
+    if (const char* trace = std::getenv("HOST_PROBE_TRACE"))
+        if (FILE* file = std::fopen(trace, "a"))
+        {
+            std::fprintf(file, "%d\n", selector);
+            std::fclose(file);
+        }
     if (selector == HOST_SELECTOR_ABOUT)
     {
         std::printf("Host Probe: a test filter\n");
