@@ -16,6 +16,7 @@
 #include "WinControlPaint.h"
 #include "WinPaint.h"
 #include "WinProgress.h"
+#include "WinScroll.h"
 #include "WindowSystem.h"
 
 #include <string>
@@ -819,5 +820,6 @@ void RegisterBuiltInClasses()
     RegisterBuiltInClass("ComboBox", PaintedProc<ComboBoxProc>, 0);
     RegisterBuiltInClass(platform::kDialogClassName, DefDlgProcA, DLGWINDOWEXTRA);
     RegisterProgressClass();
+    RegisterScrollBarClass();
 }
 } // namespace platform::ws

@@ -86,8 +86,41 @@ HWND CreateRecorder(DWORD style)
                            nullptr, nullptr);
 }
 
+std::vector<BYTE> PackedBitmap(int width, int height, const std::vector<uint32_t>& pixels, bool asIcon)
+{
+    std::vector<BYTE> out;
+    auto put = [&](uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<BYTE>(v >> (8 * i)));
+    };
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(asIcon ? 2 * height : height), 4);
+    put(1, 2);
+    put(32, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    for (int y = height - 1; y >= 0; --y) // bottom-up
+        for (int x = 0; x < width; ++x)
+            put(pixels[static_cast<size_t>(y) * width + x], 4);
+    if (asIcon)
+    {
+        size_t stride = ((static_cast<size_t>(width) + 31) / 32) * 4;
+        for (int y = height - 1; y >= 0; --y)
+        {
+            std::vector<BYTE> row(stride, 0);
+            for (int x = 0; x < width; ++x)
+                if ((pixels[static_cast<size_t>(y) * width + x] >> 24) == 0)
+                    row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            out.insert(out.end(), row.begin(), row.end());
+        }
+    }
+    return out;
+}
+
 void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
-                      const std::map<UINT, std::string>& strings)
+                      const std::map<UINT, std::string>& strings, const std::vector<CRawResource>& more)
 {
     using platform::CResourceKey;
     platform::CResourceContainerBuilder builder;
@@ -104,6 +137,8 @@ void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
     for (const auto& [block, texts] : blocks)
         ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block),
                                 1033, platform::BuildStringBlock(texts)));
+    for (const CRawResource& r : more)
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(r.type), CResourceKey::FromOrdinal(r.id), 1033, r.bytes));
     std::vector<BYTE> file;
     ASSERT_TRUE(builder.Build(file));
     std::string error;
