@@ -17,6 +17,7 @@
 #include "WinPaint.h"
 #include "WinProgress.h"
 #include "WinScroll.h"
+#include "WinToolTip.h"
 #include "WindowSystem.h"
 
 #include <string>
@@ -821,5 +822,6 @@ void RegisterBuiltInClasses()
     RegisterBuiltInClass(platform::kDialogClassName, DefDlgProcA, DLGWINDOWEXTRA);
     RegisterProgressClass();
     RegisterScrollBarClass();
+    RegisterToolTipClass();
 }
 } // namespace platform::ws
