@@ -160,12 +160,13 @@ void Show(HWND tip, CToolTipData& data)
         return; // nothing to show
     data.shownText = text;
     window->text = text; // the tip's text is also its window text
-    HDC dc = GetDC(tip);
+    // Measured on the screen's context: the hidden tip has no surface yet.
+    HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, data.font ? data.font : GetStockObject(DEFAULT_GUI_FONT));
     RECT extent{0, 0, data.maxWidth > 0 ? data.maxWidth : 10000, 0};
     DrawTextA(dc, text.c_str(), -1, &extent, DT_CALCRECT | DT_NOPREFIX | (data.maxWidth > 0 ? DT_WORDBREAK : 0));
     SelectObject(dc, old);
-    ReleaseDC(tip, dc);
+    ReleaseDC(nullptr, dc);
     POINT at{};
     GetCursorPos(&at);
     SetWindowPos(tip, HWND_TOPMOST, at.x, at.y + 20, extent.right + 8, extent.bottom + 4,

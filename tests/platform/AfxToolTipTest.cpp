@@ -117,6 +117,9 @@ TEST_F(AfxToolTip, EnabledTooltipsShowTheChildsStringAfterTheDelay)
     EXPECT_EQ(r.left, 130);
     EXPECT_GT(r.top, 120);
     EXPECT_GT(r.Width(), 20);
+    EXPECT_LT(r.Width(), 150);
+    EXPECT_GT(r.Height(), 8);
+    EXPECT_LT(r.Height(), 40);
 
     // Moving to the other button pops the tip and shows the other one
     // after the delay.

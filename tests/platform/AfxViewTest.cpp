@@ -1,5 +1,10 @@
 // The class library's scroll view, command-UI updates and toolbar.
 #include "Dc.h"
+#include "FakeClock.h"
+#include "DisplayBackend.h"
+#include "ToolTipCtrl.h"
+#include "WinInput.h"
+#include "WinModule.h"
 #include "ResourceLayouts.h"
 #include "ToolBar.h"
 #include "View.h"
@@ -10,6 +15,8 @@
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -315,3 +322,93 @@ TEST(AfxCmdUI, UpdatesOfControlsChangeTheControlWindow)
     host.DestroyWindow();
 }
 } // namespace
+
+namespace
+{
+// A window with a toolbar, a scroll bar, a size grip and an icon, and a
+// tooltip shown over it; written as pictures when ORBRYN_ARTEFACT_DIR is set.
+class CShowcase : public CToolHost
+{
+  public:
+    HICON m_icon = nullptr;
+
+  protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        ::FillRect(dc.m_hDC, &client, GetSysColorBrush(COLOR_BTNFACE));
+        if (m_icon)
+            DrawIcon(dc.m_hDC, 20, 60, m_icon);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CShowcase, CToolHost)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+} // namespace
+
+TEST(AfxToolBar, ShowcaseOfBarsGripIconAndTip)
+{
+    std::vector<wintest::CRawResource> resources = ToolbarResources(4);
+    std::vector<uint32_t> icon(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            int dx = x - 16, dy = y - 16;
+            icon[y * 32 + x] = dx * dx + dy * dy < 196 ? 0xFF2060C0u + static_cast<uint32_t>(y * 4) : 0;
+        }
+    std::vector<BYTE> image = wintest::PackedBitmap(32, 32, icon, true);
+    resources.push_back({RESOURCE_ICON, 1, image});
+    resources.push_back({RESOURCE_GROUP_ICON, 128,
+                         platform::BuildIconGroup({platform::kIconGroupKind,
+                                                   {{32, 32, 0, 1, 32, static_cast<DWORD>(image.size()), 1}}})});
+    wintest::InstallResources({}, {}, resources);
+    CShowcase window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "showcase", WS_POPUP | WS_VISIBLE, 0, 0, 260, 140, nullptr, nullptr));
+    window.m_icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&window, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0)));
+    ASSERT_TRUE(bar.LoadToolBar(128));
+    CSize size = bar.CalcFixedLayout(FALSE, TRUE);
+    bar.SetWindowPos(nullptr, 4, 4, size.cx, size.cy, SWP_NOZORDER);
+    bar.OnUpdateCmdUI(&window, TRUE);
+    HWND scroll = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_VERT, 230, 4, 16, 100,
+                                  window.m_hWnd, nullptr, nullptr, nullptr);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 25, 40, 0};
+    SetScrollInfo(scroll, SB_CTL, &info, TRUE);
+    CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP, 260 - 16, 140 - 16, 16, 16,
+                    window.m_hWnd, nullptr, nullptr, nullptr);
+    UpdateWindow(window.m_hWnd);
+    for (HWND child = GetWindow(window.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        UpdateWindow(child);
+    COLORREF iconCentre = 0;
+    ASSERT_TRUE(platform::ReadSurfacePixel(window.m_hWnd, 20 + 16, 60 + 16, &iconCentre));
+    EXPECT_NE(iconCentre, GetSysColor(COLOR_BTNFACE));
+
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&window));
+    ASSERT_TRUE(tip.AddTool(&window, "Zoom tool", CRect(4, 4, 27, 26), 1));
+    CFakeClock clock;
+    SetCursorPos(12, 12);
+    MSG move{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(12, 12), 0, POINT{12, 12}};
+    tip.RelayEvent(&move);
+    clock.Advance(0.5);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    ASSERT_TRUE(tip.IsWindowVisible());
+    UpdateWindow(tip.m_hWnd);
+    if (const char* dir = std::getenv("ORBRYN_ARTEFACT_DIR"))
+    {
+        gdi::CSurface surface;
+        ASSERT_TRUE(platform::GetTopLevelSurface(window.m_hWnd, &surface));
+        wintest::WriteBmp(surface, std::string(dir) + "/toolbar-grip-icon.bmp");
+        ASSERT_TRUE(platform::GetTopLevelSurface(tip.m_hWnd, &surface));
+        wintest::WriteBmp(surface, std::string(dir) + "/tooltip.bmp");
+    }
+    tip.DestroyWindow();
+    window.DestroyWindow();
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace wintest
 {
 platform::CDlgItemTemplate Control(const char* className, DWORD id, const char* text, DWORD style, SHORT x,
@@ -117,6 +119,38 @@ std::vector<BYTE> PackedBitmap(int width, int height, const std::vector<uint32_t
         }
     }
     return out;
+}
+
+void WriteBmp(const gdi::CSurface& s, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    int rowBytes = (s.width * 3 + 3) & ~3;
+    int size = 54 + rowBytes * s.height;
+    unsigned char header[54] = {'B', 'M'};
+    auto put = [&](int at, int value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            header[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, s.width, 4);
+    put(22, s.height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    std::fwrite(header, 1, 54, f);
+    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+    for (int y = s.height - 1; y >= 0; --y)
+    {
+        for (int x = 0; x < s.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[static_cast<size_t>(x * 3 + c)] = s.Pixel(x, y)[c];
+        std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
 }
 
 void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,

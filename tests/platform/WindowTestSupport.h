@@ -3,6 +3,7 @@
 // resource container holding dialogs and strings.
 #pragma once
 
+#include "GdiObjects.h"
 #include "WinDialogTemplate.h"
 #include "WinUser.h"
 
@@ -57,4 +58,6 @@ void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
 // row first as 0xAARRGGBB; as an icon image (twice the height, with an AND
 // mask set where alpha is 0) when asIcon.
 std::vector<BYTE> PackedBitmap(int width, int height, const std::vector<uint32_t>& pixels, bool asIcon);
+// Writes a surface as a 24-bit BMP file (for looking at it).
+void WriteBmp(const gdi::CSurface& surface, const std::string& path);
 } // namespace wintest
