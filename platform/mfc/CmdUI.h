@@ -47,7 +47,8 @@ class CCmdUI
 // Handlers: void f(CCmdUI*). The _RANGE form covers the ids first..last
 // (the id is m_nID).
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                  \
-    AFX_MSG_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, self->memberFxn(static_cast<CCmdUI*>(args.pExtra)))
+    AFX_MSG_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id,                                                  \
+                  self->memberFxn(static_cast<CCmdUI*>(args.pExtra)))
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                    \
     AFX_MSG_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, idLast,                                              \
                   self->memberFxn(static_cast<CCmdUI*>(args.pExtra)))

@@ -11,8 +11,8 @@
 
 namespace
 {
-platform::CDlgItemTemplate Item(const char* className, DWORD id, const char* text, DWORD style, SHORT x, SHORT y,
-                                SHORT cx, SHORT cy)
+platform::CDlgItemTemplate Item(const char* className, DWORD id, const char* text, DWORD style, SHORT x,
+                                SHORT y, SHORT cx, SHORT cy)
 {
     platform::CDlgItemTemplate item;
     item.className = className;

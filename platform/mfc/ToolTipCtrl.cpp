@@ -80,8 +80,8 @@ bool IsMouseMessage(UINT message)
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style)
 {
     HWND owner = parent ? parent->m_hWnd : nullptr;
-    return CWnd::CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, 0, 0, 0,
-                          0, owner, nullptr);
+    return CWnd::CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, 0, 0,
+                          0, 0, owner, nullptr);
 }
 
 void CToolTipCtrl::FillInToolInfo(TOOLINFOA& info, CWnd* wnd, UINT_PTR toolId) const

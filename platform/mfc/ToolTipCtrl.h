@@ -19,7 +19,8 @@ class CToolTipCtrl : public CWnd
     BOOL Create(CWnd* parent, DWORD style = 0);
     // A tool over a rectangle of a window (the whole client area when null)
     // or the window itself (id 0 without a rectangle: TTF_IDISHWND).
-    BOOL AddTool(CWnd* wnd, LPCSTR text = LPSTR_TEXTCALLBACKA, LPCRECT toolRect = nullptr, UINT_PTR toolId = 0);
+    BOOL AddTool(CWnd* wnd, LPCSTR text = LPSTR_TEXTCALLBACKA, LPCRECT toolRect = nullptr,
+                 UINT_PTR toolId = 0);
     BOOL AddTool(CWnd* wnd, UINT textId, LPCRECT toolRect = nullptr, UINT_PTR toolId = 0);
     void DelTool(CWnd* wnd, UINT_PTR toolId = 0);
     void UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR toolId = 0);

@@ -134,8 +134,10 @@ BOOL CScrollView::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll)
             return current;
         }
     };
-    int dx = step(LOBYTE(scrollCode), now.x, m_pageDev.cx, m_lineDev.cx, m_totalDev.cx, client.Width()) - now.x;
-    int dy = step(HIBYTE(scrollCode), now.y, m_pageDev.cy, m_lineDev.cy, m_totalDev.cy, client.Height()) - now.y;
+    int dx =
+        step(LOBYTE(scrollCode), now.x, m_pageDev.cx, m_lineDev.cx, m_totalDev.cx, client.Width()) - now.x;
+    int dy =
+        step(HIBYTE(scrollCode), now.y, m_pageDev.cy, m_lineDev.cy, m_totalDev.cy, client.Height()) - now.y;
     return OnScrollBy(CSize(dx, dy), doScroll);
 }
 
@@ -201,8 +203,13 @@ void CScrollView::UpdateBars()
     ::ShowScrollBar(m_hWnd, SB_VERT, needV);
     auto set = [&](int bar, bool need, int total, int page)
     {
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, need ? total - 1 : 0,
-                        need ? static_cast<UINT>(std::max(page, 0)) : 0, need ? ::GetScrollPos(m_hWnd, bar) : 0, 0};
+        SCROLLINFO info{sizeof(SCROLLINFO),
+                        SIF_ALL,
+                        0,
+                        need ? total - 1 : 0,
+                        need ? static_cast<UINT>(std::max(page, 0)) : 0,
+                        need ? ::GetScrollPos(m_hWnd, bar) : 0,
+                        0};
         ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
     };
     set(SB_HORZ, needH, m_totalDev.cx, width);

@@ -55,7 +55,8 @@ class CScrollView : public CView
     // mode is refused and changes nothing), the page and line steps (a
     // tenth of the size and a tenth of the page by default). Shows or hides
     // the bars and keeps the position inside the new size.
-    void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = sizeDefault, const SIZE& line = sizeDefault);
+    void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = sizeDefault,
+                        const SIZE& line = sizeDefault);
     void GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SIZE& line) const;
     CSize GetTotalSize() const { return CSize(m_totalLog); }
     // The document point at the client area's top-left corner.
@@ -93,7 +94,8 @@ class CScrollView : public CView
 #define ON_WM_PAINT() AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, self->OnPaint())
 #define AFX_SCROLL_ENTRY(message, memberFxn)                                                                 \
     AFX_MSG_ENTRY(message, 0, 0, 0,                                                                          \
-                  self->memberFxn(LOWORD(args.wParam), static_cast<UINT>(static_cast<short>(HIWORD(args.wParam))), \
-                                  reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(args.lParam)))))
+                  self->memberFxn(                                                                           \
+                      LOWORD(args.wParam), static_cast<UINT>(static_cast<short>(HIWORD(args.wParam))),       \
+                      reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(args.lParam)))))
 #define ON_WM_HSCROLL() AFX_SCROLL_ENTRY(WM_HSCROLL, OnHScroll)
 #define ON_WM_VSCROLL() AFX_SCROLL_ENTRY(WM_VSCROLL, OnVScroll)

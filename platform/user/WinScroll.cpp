@@ -39,7 +39,8 @@ void Normalise(CScrollState& state)
         length = 0;
     if (state.page > length)
         state.page = static_cast<UINT>(length);
-    long long top = static_cast<long long>(state.max) - std::max<long long>(static_cast<long long>(state.page) - 1, 0);
+    long long top =
+        static_cast<long long>(state.max) - std::max<long long>(static_cast<long long>(state.page) - 1, 0);
     top = std::max<long long>(top, state.min);
     state.pos = static_cast<int>(std::clamp<long long>(state.pos, state.min, top));
     state.trackPos = static_cast<int>(std::clamp<long long>(state.trackPos, state.min, top));
@@ -55,8 +56,8 @@ class CGripData : public CWindowData
 {
   public:
     bool dragging = false;
-    POINT start{};     // screen point of the press
-    SIZE startSize{};  // the top-level window's size then
+    POINT start{};    // screen point of the press
+    SIZE startSize{}; // the top-level window's size then
 };
 
 void PaintGrip(HWND hwnd)
@@ -136,7 +137,8 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case SBM_GETRANGE:
         return GetScrollRange(hwnd, SB_CTL, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
     case SBM_SETSCROLLINFO:
-        return SetScrollInfo(hwnd, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lParam), static_cast<BOOL>(wParam));
+        return SetScrollInfo(hwnd, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lParam),
+                             static_cast<BOOL>(wParam));
     case SBM_GETSCROLLINFO:
         return GetScrollInfo(hwnd, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lParam));
     case WM_SETCURSOR:
@@ -208,9 +210,11 @@ MINMAXINFO TrackingLimits(HWND hwnd)
 SIZE SizeWithinLimits(HWND hwnd, int width, int height)
 {
     MINMAXINFO limits = TrackingLimits(hwnd);
-    auto within = [](int value, LONG low, LONG high) { return std::max<int>(std::min<int>(value, high), low); };
-    SIZE size{within(width, limits.ptMinTrackSize.x, std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x)),
-              within(height, limits.ptMinTrackSize.y, std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y))};
+    auto within = [](int value, LONG low, LONG high)
+    { return std::max<int>(std::min<int>(value, high), low); };
+    SIZE size{
+        within(width, limits.ptMinTrackSize.x, std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x)),
+        within(height, limits.ptMinTrackSize.y, std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y))};
     SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return size;
 }
@@ -321,7 +325,10 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
     WindowPtr window = Find(hwnd);
     if (!window)
         return FALSE;
-    DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : 0;
+    DWORD bits = bar == SB_HORZ   ? WS_HSCROLL
+                 : bar == SB_VERT ? WS_VSCROLL
+                 : bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL
+                                  : 0;
     if (bar == SB_CTL)
         return ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE), TRUE;
     if (!bits)
@@ -330,7 +337,8 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
     if (style != window->style)
     {
         window->style = style;
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     return TRUE;
 }

@@ -70,7 +70,8 @@ void SetText(CTool& tool, const TOOLINFOA& info)
     if (IS_INTRESOURCE(info.lpszText))
     {
         char buffer[1024] = {};
-        LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer, sizeof buffer);
+        LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer,
+                    sizeof buffer);
         tool.text = buffer;
     }
     else
@@ -118,11 +119,13 @@ std::string TextOf(HWND tip, CTool& tool)
     info.hinst = nullptr;
     SendMessageA(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
     if (!info.lpszText)
-        return info.szText[sizeof info.szText - 1] ? std::string(info.szText, sizeof info.szText) : info.szText;
+        return info.szText[sizeof info.szText - 1] ? std::string(info.szText, sizeof info.szText)
+                                                   : info.szText;
     if (IS_INTRESOURCE(info.lpszText))
     {
         char buffer[1024] = {};
-        LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer, sizeof buffer);
+        LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer,
+                    sizeof buffer);
         return buffer;
     }
     if (info.lpszText == LPSTR_TEXTCALLBACKA)
@@ -164,7 +167,8 @@ void Show(HWND tip, CToolTipData& data)
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, data.font ? data.font : GetStockObject(DEFAULT_GUI_FONT));
     RECT extent{0, 0, data.maxWidth > 0 ? data.maxWidth : 10000, 0};
-    DrawTextA(dc, text.c_str(), -1, &extent, DT_CALCRECT | DT_NOPREFIX | (data.maxWidth > 0 ? DT_WORDBREAK : 0));
+    DrawTextA(dc, text.c_str(), -1, &extent,
+              DT_CALCRECT | DT_NOPREFIX | (data.maxWidth > 0 ? DT_WORDBREAK : 0));
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     POINT at{};
@@ -376,7 +380,8 @@ LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             Show(hwnd, *data);
         else if (wParam == kPopTimer)
             Pop(hwnd, *data);
-        else if (wParam == kLeaveTimer && data->current >= 0 && data->current < static_cast<int>(data->tools.size()))
+        else if (wParam == kLeaveTimer && data->current >= 0 &&
+                 data->current < static_cast<int>(data->tools.size()))
         {
             POINT at{};
             GetCursorPos(&at);

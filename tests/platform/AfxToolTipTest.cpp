@@ -76,7 +76,8 @@ class AfxToolTip : public ::testing::Test
     void SetUp() override
     {
         wintest::InstallResources({}, {{1047, "Preferences"}, {1048, "Help"}});
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "tips", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, "tips", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr));
         first = CreateWindowExA(0, "Button", "a", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, host.m_hWnd,
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1047)), nullptr, nullptr);
         second = CreateWindowExA(0, "Button", "b", WS_CHILD | WS_VISIBLE, 10, 60, 80, 24, host.m_hWnd,

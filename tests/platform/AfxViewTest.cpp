@@ -47,12 +47,13 @@ struct Host
     CDocView* view = nullptr;
     Host(int width, int height)
     {
-        EXPECT_TRUE(parent.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+        EXPECT_TRUE(
+            parent.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
         view = static_cast<CDocView*>(docViewClass.CreateObject());
         CCreateContext context;
         context.m_pNewViewClass = &docViewClass;
-        EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent, 3002,
-                                 &context));
+        EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &parent,
+                                 3002, &context));
         view->OnInitialUpdate();
     }
 };
@@ -178,7 +179,8 @@ std::vector<wintest::CRawResource> ToolbarResources(int images)
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 16 * images; ++x)
             pixels[y * 16 * images + x] = (x % 16 == 0) ? 0xFFC0C0C0u : colours[(x / 16) % 4];
-    return {{RESOURCE_TOOLBAR, 128, bar}, {RESOURCE_BITMAP, 128, wintest::PackedBitmap(16 * images, 15, pixels, false)}};
+    return {{RESOURCE_TOOLBAR, 128, bar},
+            {RESOURCE_BITMAP, 128, wintest::PackedBitmap(16 * images, 15, pixels, false)}};
 }
 
 TEST(AfxToolBar, LoadsItsButtonsAndLaysThemOutInARow)
@@ -300,10 +302,12 @@ TEST(AfxCmdUI, UpdatesOfControlsChangeTheControlWindow)
 {
     CControlHost host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
-    HWND check = CreateWindowExA(0, "Button", "check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 80, 20,
-                                 host.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(501)), nullptr, nullptr);
-    HWND other = CreateWindowExA(0, "Button", "other", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 30, 80, 20,
-                                 host.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(502)), nullptr, nullptr);
+    HWND check =
+        CreateWindowExA(0, "Button", "check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 80, 20,
+                        host.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(501)), nullptr, nullptr);
+    HWND other =
+        CreateWindowExA(0, "Button", "other", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 30, 80, 20,
+                        host.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(502)), nullptr, nullptr);
     CCmdUI ui;
     ui.m_nID = 501;
     ui.m_pOther = CWnd::FromHandle(check);
@@ -362,15 +366,18 @@ TEST(AfxToolBar, ShowcaseOfBarsGripIconAndTip)
         }
     std::vector<BYTE> image = wintest::PackedBitmap(32, 32, icon, true);
     resources.push_back({RESOURCE_ICON, 1, image});
-    resources.push_back({RESOURCE_GROUP_ICON, 128,
-                         platform::BuildIconGroup({platform::kIconGroupKind,
-                                                   {{32, 32, 0, 1, 32, static_cast<DWORD>(image.size()), 1}}})});
+    resources.push_back(
+        {RESOURCE_GROUP_ICON, 128,
+         platform::BuildIconGroup(
+             {platform::kIconGroupKind, {{32, 32, 0, 1, 32, static_cast<DWORD>(image.size()), 1}}})});
     wintest::InstallResources({}, {}, resources);
     CShowcase window;
-    ASSERT_TRUE(window.CreateEx(0, nullptr, "showcase", WS_POPUP | WS_VISIBLE, 0, 0, 260, 140, nullptr, nullptr));
+    ASSERT_TRUE(
+        window.CreateEx(0, nullptr, "showcase", WS_POPUP | WS_VISIBLE, 0, 0, 260, 140, nullptr, nullptr));
     window.m_icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
     CToolBar bar;
-    ASSERT_TRUE(bar.CreateEx(&window, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0)));
+    ASSERT_TRUE(
+        bar.CreateEx(&window, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0)));
     ASSERT_TRUE(bar.LoadToolBar(128));
     CSize size = bar.CalcFixedLayout(FALSE, TRUE);
     bar.SetWindowPos(nullptr, 4, 4, size.cx, size.cy, SWP_NOZORDER);

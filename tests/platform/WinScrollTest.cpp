@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Bars, ScrollInfoTest,
                                            ScrollCase{"PageLongerThanRange", 0, 9, 50, 4, 10, 0},
                                            ScrollCase{"EmptyRange", 0, 0, 0, 7, 0, 0},
                                            ScrollCase{"ReversedRange", 10, 0, 5, 3, 0, 10}),
-                         [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScrollCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(WinScroll, PositionsAndRangesAnswerAndRefuseBadCalls)
 {
@@ -199,7 +200,8 @@ std::vector<wintest::CRawResource> IconResources()
     platform::CIconGroup group{platform::kIconGroupKind,
                                {{16, 16, 0, 1, 32, static_cast<DWORD>(smallImage.size()), 1},
                                 {32, 32, 0, 1, 32, static_cast<DWORD>(bigImage.size()), 2}}};
-    return {{RESOURCE_ICON, 1, smallImage}, {RESOURCE_ICON, 2, bigImage},
+    return {{RESOURCE_ICON, 1, smallImage},
+            {RESOURCE_ICON, 2, bigImage},
             {RESOURCE_GROUP_ICON, 128, platform::BuildIconGroup(group)}};
 }
 
@@ -208,7 +210,8 @@ TEST(WinScroll, IconsDrawTheImageOfTheirSize)
     wintest::InstallResources({}, {}, IconResources());
     HINSTANCE module = GetModuleHandleA(nullptr);
     HICON small = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(128), IMAGE_ICON, 16, 16, 0));
-    HICON big = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(128), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    HICON big =
+        static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(128), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     ASSERT_TRUE(small);
     ASSERT_TRUE(big);
     EXPECT_NE(small, big);
@@ -229,9 +232,9 @@ TEST(WinScroll, IconsDrawTheImageOfTheirSize)
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(dc, &all, white);
     ASSERT_TRUE(DrawIcon(dc, 4, 4, big));
-    EXPECT_EQ(GetPixel(dc, 4 + 2, 4 + 2), RGB(255, 255, 255));   // transparent half
-    EXPECT_EQ(GetPixel(dc, 4 + 20, 4 + 2), RGB(0, 0, 255));      // opaque blue
-    COLORREF blended = GetPixel(dc, 4 + 28, 4 + 2);               // half green over white
+    EXPECT_EQ(GetPixel(dc, 4 + 2, 4 + 2), RGB(255, 255, 255)); // transparent half
+    EXPECT_EQ(GetPixel(dc, 4 + 20, 4 + 2), RGB(0, 0, 255));    // opaque blue
+    COLORREF blended = GetPixel(dc, 4 + 28, 4 + 2);            // half green over white
     EXPECT_NEAR(static_cast<int>(blended & 0xFF), 127, 2);
     EXPECT_EQ((blended >> 8) & 0xFF, 255u);
     EXPECT_EQ(GetPixel(dc, 38, 38), RGB(255, 255, 255));
