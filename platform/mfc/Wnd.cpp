@@ -1,5 +1,7 @@
 #include "Wnd.h"
 
+#include "ToolTipCtrl.h"
+
 #include "AfxGlobals.h"
 #include "DataExchange.h"
 #include "UiDriver.h"
@@ -507,6 +509,7 @@ BOOL CWnd::IsDialogMessage(LPMSG msg)
 
 BOOL AfxPreTranslateMessage(MSG* msg)
 {
+    AfxRelayToolTipMessage(msg);
     for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd))
         if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd))
             if (wnd->PreTranslateMessage(msg))

@@ -31,6 +31,7 @@
 
 class CDataExchange;
 struct CCreateContext;
+struct TOOLINFOA;
 
 // The class library's own messages.
 #define WM_KICKIDLE 0x036A
@@ -39,6 +40,7 @@ struct CCreateContext;
 // CWnd::m_nFlags.
 #define WF_CONTINUEMODAL 0x0001
 #define WF_MODALLOOP 0x0002
+#define WF_TOOLTIPS 0x0004
 // RunModalLoop flags.
 #define MLF_NOIDLEMSG 0x0001
 #define MLF_NOKICKIDLE 0x0002
@@ -135,6 +137,14 @@ class CWnd : public CCmdTarget
     // Keyboard and mouse messages go to IsDialogMessage.
     BOOL PreTranslateInput(LPMSG msg);
     BOOL IsDialogMessage(LPMSG msg);
+
+    // Mouse messages of the window and its children go to the thread's
+    // tooltip (ToolTipCtrl.h), which asks the window for texts.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The tool under a client point: the visible child there, its control
+    // id answered and the tool filled in (owner this window, id the child's
+    // control id, its rectangle, text by TTN_NEEDTEXTA); -1 for none.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const;
 
     int RunModalLoop(DWORD flags = 0);
     virtual BOOL ContinueModal();

@@ -16,6 +16,8 @@
 #include "WinControlPaint.h"
 #include "WinPaint.h"
 #include "WinProgress.h"
+#include "WinScroll.h"
+#include "WinToolTip.h"
 #include "WindowSystem.h"
 
 #include <string>
@@ -819,5 +821,7 @@ void RegisterBuiltInClasses()
     RegisterBuiltInClass("ComboBox", PaintedProc<ComboBoxProc>, 0);
     RegisterBuiltInClass(platform::kDialogClassName, DefDlgProcA, DLGWINDOWEXTRA);
     RegisterProgressClass();
+    RegisterScrollBarClass();
+    RegisterToolTipClass();
 }
 } // namespace platform::ws

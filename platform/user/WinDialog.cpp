@@ -1,5 +1,7 @@
 #include "WinDialog.h"
 
+#include "WinControlPaint.h"
+#include "WinGdi.h"
 #include "WinInput.h"
 
 #include "WinMessage.h"
@@ -227,6 +229,21 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(window->font);
+    case WM_ERASEBKGND:
+    {
+        // A dialog is drawn on the brush its procedure answers to
+        // WM_CTLCOLORDLG, the button face when it answers none, unless its
+        // class has a brush of its own.
+        if (window->windowClass && window->windowClass->background)
+            return DefWindowProcA(hwnd, message, wParam, lParam);
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageA(hwnd, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hwnd)));
+        RECT box;
+        if (!dc || GetClipBox(dc, &box) == ERROR)
+            return 0;
+        FillRect(dc, &box, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

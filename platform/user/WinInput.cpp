@@ -2,6 +2,7 @@
 
 #include "DisplayBackend.h"
 #include "ResourceLayouts.h"
+#include "WinGdi.h"
 #include "WinMessage.h"
 #include "WinModule.h"
 #include "WinTime.h"
@@ -26,6 +27,7 @@ struct CCursorObject
     bool cursor = true;
     HMODULE module = nullptr;
     std::vector<BYTE> group;
+    SIZE size{}; // the size asked for (LoadImage), 0 by 0 for the system's
 };
 
 struct CInputState
@@ -160,7 +162,7 @@ bool IsStandardCursorId(int id, bool cursor)
     return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651);
 }
 
-HCURSOR LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool cursor)
+HCURSOR LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool cursor, SIZE sizeAsked = {})
 {
     if (!name)
     {
@@ -181,6 +183,7 @@ HCURSOR LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool cursor)
     HGLOBAL data = resource ? LoadResource(instance, resource) : nullptr;
     const BYTE* bytes = data ? static_cast<const BYTE*>(LockResource(data)) : nullptr;
     DWORD size = resource ? SizeofResource(instance, resource) : 0;
+    SIZE sizeWanted = sizeAsked;
     platform::CIconGroup group;
     if (!bytes || !platform::ParseIconGroup(bytes, size, group) ||
         group.kind != (cursor ? platform::kCursorGroupKind : platform::kIconGroupKind) || group.entries.empty())
@@ -189,7 +192,8 @@ HCURSOR LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool cursor)
         return nullptr;
     }
     std::string key = std::string(cursor ? "c" : "i") +
-                      (IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : name);
+                      (IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : name) +
+                      "@" + std::to_string(sizeWanted.cx) + "x" + std::to_string(sizeWanted.cy);
     CInputState& state = Input();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto loadedKey = std::make_pair(reinterpret_cast<uintptr_t>(instance), key);
@@ -200,6 +204,7 @@ HCURSOR LoadCursorOrIcon(HINSTANCE instance, LPCSTR name, bool cursor)
     object->cursor = cursor;
     object->module = instance;
     object->group.assign(bytes, bytes + size);
+    object->size = sizeWanted;
     uintptr_t handle = state.nextCursor++;
     state.cursors[handle] = object;
     state.loaded[loadedKey] = handle;
@@ -460,12 +465,23 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name)
     return LoadCursorOrIcon(instance, name, false);
 }
 
-HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT)
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags)
 {
-    if (type == IMAGE_ICON)
-        return LoadIconA(instance, name);
-    if (type == IMAGE_CURSOR)
-        return LoadCursorA(instance, name);
+    if (type == IMAGE_ICON || type == IMAGE_CURSOR)
+    {
+        // LR_DEFAULTSIZE or 0 asks for the system's size of the kind.
+        bool cursor = type == IMAGE_CURSOR;
+        if (width <= 0 && (flags & LR_DEFAULTSIZE))
+            width = GetSystemMetrics(cursor ? SM_CXCURSOR : SM_CXICON);
+        if (height <= 0 && (flags & LR_DEFAULTSIZE))
+            height = GetSystemMetrics(cursor ? SM_CYCURSOR : SM_CYICON);
+        SIZE size{std::max(width, 0), std::max(height, 0)};
+        if (size.cx == 0 && size.cy != 0)
+            size.cx = size.cy;
+        if (size.cy == 0 && size.cx != 0)
+            size.cy = size.cx;
+        return LoadCursorOrIcon(instance, name, cursor, size);
+    }
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
 }
@@ -747,3 +763,183 @@ void InjectActivation(HWND hwnd, bool active)
     }
 }
 } // namespace platform
+
+namespace
+{
+uint32_t ReadLe32(const BYTE* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The pixels (0xAARRGGBB, top row first) of one icon or cursor image stored
+// as a device-independent bitmap: the colour bits, then the 1-bit AND mask,
+// both of twice the image's height in the header. A 32-bit image carries
+// its own alpha unless every alpha byte is 0; otherwise the mask decides
+// (a set bit is transparent). False for an image that is not such a bitmap
+// (a PNG stream, a bad header, bits that overrun the resource).
+bool DecodeDibImage(const BYTE* data, size_t size, int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    if (size < 40)
+        return false;
+    uint32_t headerSize = ReadLe32(data);
+    int32_t w = static_cast<int32_t>(ReadLe32(data + 4));
+    int32_t h2 = static_cast<int32_t>(ReadLe32(data + 8));
+    int bits = data[14] | data[15] << 8;
+    uint32_t compression = ReadLe32(data + 16);
+    uint32_t used = ReadLe32(data + 32);
+    if (headerSize < 40 || headerSize > size || w <= 0 || w > 256 || h2 <= 0 || h2 > 512 || (h2 & 1) ||
+        compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+        return false;
+    int h = h2 / 2;
+    size_t colours = bits <= 8 ? (used ? used : (1u << bits)) : 0;
+    if (colours > 256)
+        return false;
+    size_t table = headerSize;
+    size_t xorStride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
+    size_t andStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+    size_t xorAt = table + colours * 4;
+    size_t andAt = xorAt + xorStride * h;
+    if (andAt + andStride * h > size)
+        return false;
+    width = w;
+    height = h;
+    pixels.assign(static_cast<size_t>(w) * h, 0);
+    bool anyAlpha = false;
+    for (int y = 0; y < h; ++y)
+    {
+        const BYTE* row = data + xorAt + xorStride * (h - 1 - y);
+        const BYTE* mask = data + andAt + andStride * (h - 1 - y);
+        for (int x = 0; x < w; ++x)
+        {
+            uint32_t argb = 0;
+            if (bits == 32)
+            {
+                const BYTE* p = row + x * 4;
+                argb = uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                anyAlpha = anyAlpha || p[3] != 0;
+            }
+            else if (bits == 24)
+            {
+                const BYTE* p = row + x * 3;
+                argb = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            else
+            {
+                size_t bit = static_cast<size_t>(x) * bits;
+                unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                if (index < colours)
+                {
+                    const BYTE* c = data + table + index * 4;
+                    argb = uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
+                }
+            }
+            bool transparent = (mask[x / 8] >> (7 - x % 8)) & 1;
+            if (bits != 32)
+                argb |= transparent ? 0 : 0xFF000000u;
+            else if (!transparent)
+                argb |= 0; // alpha decided below
+            pixels[static_cast<size_t>(y) * w + x] = argb;
+        }
+    }
+    if (bits == 32 && !anyAlpha)
+        for (int y = 0; y < h; ++y)
+        {
+            const BYTE* mask = data + andAt + andStride * (h - 1 - y);
+            for (int x = 0; x < w; ++x)
+                if (!((mask[x / 8] >> (7 - x % 8)) & 1))
+                    pixels[static_cast<size_t>(y) * w + x] |= 0xFF000000u;
+        }
+    return true;
+}
+
+std::shared_ptr<CCursorObject> FindCursorObject(HICON icon)
+{
+    CInputState& state = Input();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    auto it = state.cursors.find(reinterpret_cast<uintptr_t>(icon));
+    return it == state.cursors.end() ? nullptr : it->second;
+}
+} // namespace
+
+namespace platform
+{
+bool IconPixels(HICON icon, int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    std::shared_ptr<CCursorObject> object = FindCursorObject(icon);
+    if (!object || object->group.empty())
+        return false;
+    CIconGroup group;
+    if (!ParseIconGroup(object->group.data(), object->group.size(), group) || group.entries.empty())
+        return false;
+    // The image nearest the size asked for (the system's icon or cursor size
+    // when none was), the deepest among equals.
+    int wantW = object->size.cx ? object->size.cx : GetSystemMetrics(object->cursor ? SM_CXCURSOR : SM_CXICON);
+    int wantH = object->size.cy ? object->size.cy : GetSystemMetrics(object->cursor ? SM_CYCURSOR : SM_CYICON);
+    const CIconGroupEntry* best = nullptr;
+    long bestScore = 0;
+    for (const CIconGroupEntry& e : group.entries)
+    {
+        int w = e.width ? e.width : 256, h = e.height ? e.height : 256;
+        long score = std::labs(w - wantW) + std::labs(h - wantH);
+        if (!best || score < bestScore ||
+            (score == bestScore && !object->cursor && e.bitCountOrHotY > best->bitCountOrHotY))
+        {
+            best = &e;
+            bestScore = score;
+        }
+    }
+    LPCSTR type = object->cursor ? RT_CURSOR : RT_ICON;
+    HRSRC resource = FindResourceA(object->module, MAKEINTRESOURCEA(best->id), type);
+    HGLOBAL data = resource ? LoadResource(object->module, resource) : nullptr;
+    const BYTE* bytes = data ? static_cast<const BYTE*>(LockResource(data)) : nullptr;
+    size_t size = resource ? SizeofResource(object->module, resource) : 0;
+    // A cursor's image starts with its hot spot (two WORDs).
+    if (bytes && object->cursor)
+    {
+        if (size < 4)
+            return false;
+        bytes += 4;
+        size -= 4;
+    }
+    return bytes && DecodeDibImage(bytes, size, width, height, pixels);
+}
+} // namespace platform
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT)
+{
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!dc || !platform::IconPixels(icon, w, h, pixels))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    int outW = width > 0 ? width : w, outH = height > 0 ? height : h;
+    for (int row = 0; row < outH; ++row)
+        for (int col = 0; col < outW; ++col)
+        {
+            // Nearest source pixel; alpha blended over what the context holds.
+            uint32_t p = pixels[static_cast<size_t>(row * h / outH) * w + col * w / outW];
+            unsigned a = p >> 24;
+            if (a == 0)
+                continue;
+            unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (a < 255)
+            {
+                COLORREF under = GetPixel(dc, x + col, y + row);
+                if (under == CLR_INVALID)
+                    continue;
+                auto mix = [a](unsigned top, unsigned bottom) { return (top * a + bottom * (255 - a) + 127) / 255; };
+                r = mix(r, under & 0xFF);
+                g = mix(g, (under >> 8) & 0xFF);
+                b = mix(b, (under >> 16) & 0xFF);
+            }
+            SetPixel(dc, x + col, y + row, RGB(r, g, b));
+        }
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, 0);
+}

@@ -13,6 +13,9 @@
 // coordinates when the point is on its frame.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "WinUser.h"
 
 // Standard cursors and icons (LoadCursor / LoadIcon with no instance).
@@ -75,11 +78,20 @@ HCURSOR GetCursor();
 // and DestroyIcon answer TRUE and keep them.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
-// IMAGE_ICON and IMAGE_CURSOR as above (sizes and flags change nothing);
+// IMAGE_ICON and IMAGE_CURSOR as above, the group's image nearest width by
+// height drawn (0 by 0: the system's size; LR_DEFAULTSIZE the same);
 // IMAGE_BITMAP is not offered (null).
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL DestroyIcon(HICON icon);
+
+// Draws an icon or cursor at its size (DrawIcon) or scaled to width by
+// height (0: its own), alpha blended over the context. FALSE for a standard
+// icon or an image that is not a device-independent bitmap (PNG images are
+// not decoded).
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+#define DI_NORMAL 0x0003
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker, UINT flags);
 
 // The longest time between the presses of a double click, in milliseconds.
 UINT GetDoubleClickTime();
@@ -105,4 +117,7 @@ void SetKeyDown(UINT virtualKey, bool down);
 int StandardCursorId(HCURSOR cursor);
 // How many times MessageBeep was called.
 int MessageBeepCount();
+// The pixels (0xAARRGGBB, top row first) of the image an icon or cursor
+// draws with; false for a standard one or an image that cannot be decoded.
+bool IconPixels(HICON icon, int& width, int& height, std::vector<uint32_t>& pixels);
 } // namespace platform

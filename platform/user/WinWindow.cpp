@@ -795,6 +795,23 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (!window)
         return FALSE;
     BOOL wasVisible = (window->style & WS_VISIBLE) ? TRUE : FALSE;
+    bool minimise = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
+    bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    if ((minimise || restore) && minimise != !!(window->style & WS_MINIMIZE))
+    {
+        // A minimised window keeps its rectangle here; what changes is that
+        // it paints as its icon (IsIconic) until restored.
+        if (minimise)
+            window->style |= WS_MINIMIZE;
+        else
+            window->style &= ~static_cast<DWORD>(WS_MINIMIZE);
+        SIZE client = ClientSize(*window);
+        CallProc(window, WM_SIZE, minimise ? SIZE_MINIMIZED : SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
+        if (WindowPtr alive = Find(hwnd))
+            InvalidateTree(alive);
+        if (!Find(hwnd))
+            return wasVisible;
+    }
     bool show = command != SW_HIDE;
     if (show == !!wasVisible)
         return wasVisible;
@@ -809,6 +826,12 @@ BOOL ShowWindow(HWND hwnd, int command)
         DropFocusWithin(window);
     OnWindowShown(window, show);
     return wasVisible;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    WindowPtr window = Find(hwnd);
+    return window && (window->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
@@ -1124,6 +1147,22 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
+    case WM_SETICON:
+    {
+        // The small icon (ICON_SMALL) or the big one; answers the previous.
+        HICON& slot = window->icons[wParam == ICON_SMALL ? 0 : 1];
+        HICON old = slot;
+        slot = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+        if (wParam == ICON_SMALL2)
+            return reinterpret_cast<LRESULT>(window->icons[0] ? window->icons[0] : window->icons[1]);
+        return reinterpret_cast<LRESULT>(window->icons[wParam == ICON_SMALL ? 0 : 1]);
+    case WM_ICONERASEBKGND:
+        return DefaultErase(window, reinterpret_cast<HDC>(wParam));
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(window->windowClass ? window->windowClass->icon : nullptr);
     default:
         return 0;
     }

@@ -63,6 +63,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 // Answers whether the window was visible before.
 BOOL ShowWindow(HWND hwnd, int command);
+// Whether the window is minimised (ShowWindow with SW_MINIMIZE,
+// SW_SHOWMINIMIZED or SW_SHOWMINNOACTIVE, until SW_RESTORE or
+// SW_SHOWNORMAL).
+BOOL IsIconic(HWND hwnd);
 // Whether the window and every window above it are visible.
 BOOL IsWindowVisible(HWND hwnd);
 

@@ -84,6 +84,17 @@ class CThreadQueue
 // (InjectChar), so TranslateMessage adds none.
 inline constexpr LPARAM kCharacterComesApart = LPARAM(1) << 25;
 
+// A scroll bar's range, page and position (SetScrollInfo): the window's
+// horizontal and vertical bars and a scroll bar control's own.
+struct CScrollState
+{
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+};
+
 struct CWindow
 {
     HWND hwnd = nullptr;
@@ -106,6 +117,8 @@ struct CWindow
     std::thread::id thread;
     bool destroying = false;
     HWND lastFocus = nullptr; // a top-level window's focus when it was deactivated
+    CScrollState scroll[3];   // SB_HORZ, SB_VERT, SB_CTL
+    HICON icons[2] = {};      // WM_SETICON: ICON_SMALL, ICON_BIG
 
     // Painting: the part of the client area waiting for WM_PAINT, in client
     // coordinates (rectangles that do not overlap), whether WM_ERASEBKGND

@@ -9,6 +9,7 @@
 #include "WinMessage.h"
 #include "WinPaint.h"
 #include "WinWindow.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,39 +61,6 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-// Writes a surface as a 24-bit BMP file (for looking at it).
-void WriteBmp(const gdi::CSurface& s, const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    int rowBytes = (s.width * 3 + 3) & ~3;
-    int size = 54 + rowBytes * s.height;
-    unsigned char header[54] = {'B', 'M'};
-    auto put = [&](int at, int value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            header[at + i] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, s.width, 4);
-    put(22, s.height, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    std::fwrite(header, 1, 54, f);
-    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
-    for (int y = s.height - 1; y >= 0; --y)
-    {
-        for (int x = 0; x < s.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[static_cast<size_t>(x * 3 + c)] = s.Pixel(x, y)[c];
-        std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fclose(f);
 }
 
 class WinControlPaint : public ::testing::Test
@@ -195,7 +163,7 @@ TEST_F(WinControlPaint, ControlsPaintTheirFacesAndTheParentsBrush)
     {
         gdi::CSurface surface;
         ASSERT_TRUE(platform::GetTopLevelSurface(parent, &surface));
-        WriteBmp(surface, std::string(dir) + "/controls.bmp");
+        wintest::WriteBmp(surface, std::string(dir) + "/controls.bmp");
     }
     DeleteObject(Log().staticBrush);
 }

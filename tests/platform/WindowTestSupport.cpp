@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace wintest
 {
 platform::CDlgItemTemplate Control(const char* className, DWORD id, const char* text, DWORD style, SHORT x,
@@ -86,8 +88,73 @@ HWND CreateRecorder(DWORD style)
                            nullptr, nullptr);
 }
 
+std::vector<BYTE> PackedBitmap(int width, int height, const std::vector<uint32_t>& pixels, bool asIcon)
+{
+    std::vector<BYTE> out;
+    auto put = [&](uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<BYTE>(v >> (8 * i)));
+    };
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(asIcon ? 2 * height : height), 4);
+    put(1, 2);
+    put(32, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    for (int y = height - 1; y >= 0; --y) // bottom-up
+        for (int x = 0; x < width; ++x)
+            put(pixels[static_cast<size_t>(y) * width + x], 4);
+    if (asIcon)
+    {
+        size_t stride = ((static_cast<size_t>(width) + 31) / 32) * 4;
+        for (int y = height - 1; y >= 0; --y)
+        {
+            std::vector<BYTE> row(stride, 0);
+            for (int x = 0; x < width; ++x)
+                if ((pixels[static_cast<size_t>(y) * width + x] >> 24) == 0)
+                    row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            out.insert(out.end(), row.begin(), row.end());
+        }
+    }
+    return out;
+}
+
+void WriteBmp(const gdi::CSurface& s, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    int rowBytes = (s.width * 3 + 3) & ~3;
+    int size = 54 + rowBytes * s.height;
+    unsigned char header[54] = {'B', 'M'};
+    auto put = [&](int at, int value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            header[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, s.width, 4);
+    put(22, s.height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    std::fwrite(header, 1, 54, f);
+    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+    for (int y = s.height - 1; y >= 0; --y)
+    {
+        for (int x = 0; x < s.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[static_cast<size_t>(x * 3 + c)] = s.Pixel(x, y)[c];
+        std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+}
+
 void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
-                      const std::map<UINT, std::string>& strings)
+                      const std::map<UINT, std::string>& strings, const std::vector<CRawResource>& more)
 {
     using platform::CResourceKey;
     platform::CResourceContainerBuilder builder;
@@ -104,6 +171,8 @@ void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
     for (const auto& [block, texts] : blocks)
         ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block),
                                 1033, platform::BuildStringBlock(texts)));
+    for (const CRawResource& r : more)
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(r.type), CResourceKey::FromOrdinal(r.id), 1033, r.bytes));
     std::vector<BYTE> file;
     ASSERT_TRUE(builder.Build(file));
     std::string error;

@@ -3,9 +3,11 @@
 // resource container holding dialogs and strings.
 #pragma once
 
+#include "GdiObjects.h"
 #include "WinDialogTemplate.h"
 #include "WinUser.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,8 +41,23 @@ void RegisterRecorderClass();
 // Creates a top-level recording window.
 HWND CreateRecorder(DWORD style = WS_POPUP | WS_VISIBLE);
 
+// A resource of any type, as its bytes.
+struct CRawResource
+{
+    WORD type;
+    WORD id;
+    std::vector<BYTE> bytes;
+};
+
 // Installs a main-program resource container with the dialogs and English
-// strings given.
+// strings given, and any further resources.
 void InstallResources(const std::map<WORD, platform::CDlgTemplate>& dialogs,
-                      const std::map<UINT, std::string>& strings = {});
+                      const std::map<UINT, std::string>& strings = {}, const std::vector<CRawResource>& more = {});
+
+// A packed device-independent bitmap, 32 bits a pixel, of pixels given top
+// row first as 0xAARRGGBB; as an icon image (twice the height, with an AND
+// mask set where alpha is 0) when asIcon.
+std::vector<BYTE> PackedBitmap(int width, int height, const std::vector<uint32_t>& pixels, bool asIcon);
+// Writes a surface as a 24-bit BMP file (for looking at it).
+void WriteBmp(const gdi::CSurface& surface, const std::string& path);
 } // namespace wintest
