@@ -225,16 +225,18 @@ TEST_F(OrbrynEndToEndTest, AboutShowsTheFourVersionLines)
 
 TEST_F(OrbrynEndToEndTest, ARefusedRunUnloadsThePlugInWithoutLeaks)
 {
-    // An empty selection: the plug-in refuses Continue, and the host frees
-    // it, which unmaps it. Under the sanitizers anything the plug-in kept
-    // would be reported as leaked and end the host with an abort.
-    const std::string in = Save("unselected.png", Picture(kLayouts[0], Pattern::Edges));
-    const std::string mask = Save("nothing-selected.png", MakeRectMask(96, 64, 0, 0, 0, 0));
-    const CRunResult r = Host({"--mask", mask, in, Path("unselected-out.png")});
+    // Without its language library the plug-in refuses Continue, and the
+    // host frees it, which unmaps it. Under the sanitizers anything the
+    // plug-in kept would be reported as leaked and end the host with an abort.
+    const std::string lonely = Path("alone/Orbryn2Zent.8bf");
+    std::filesystem::create_directories(Path("alone"));
+    std::filesystem::copy_file(PLUGIN_PATH, lonely);
+    const std::string in = Save("unloaded.png", Picture(kLayouts[0], Pattern::Edges));
+    const CRunResult r = Host({"--plugin", lonely, in, Path("unloaded-out.png")});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(HasLine(r.err, "the plug-in refused the run: Continue answered -128 (cancelled)")) << r.err;
     EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
-    EXPECT_FALSE(Exists("unselected-out.png"));
+    EXPECT_FALSE(Exists("unloaded-out.png"));
 }
 
 TEST_F(OrbrynEndToEndTest, WithoutItsLanguageLibraryAboutAndTheRunFail)
