@@ -104,8 +104,9 @@ void CDibRAW::Draw(HDC dc)
     // bitmap, whose header carries a negative height for the call.
     m_header.bmiHeader.biHeight = -Height();
     SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
-                      static_cast<DWORD>(part.bottom - part.top), part.left - m_origin.x, part.top - m_origin.y, 0,
-                      static_cast<UINT>(-m_header.bmiHeader.biHeight), m_pixels, &m_header, DIB_RGB_COLORS);
+                      static_cast<DWORD>(part.bottom - part.top), part.left - m_origin.x,
+                      part.top - m_origin.y, 0, static_cast<UINT>(-m_header.bmiHeader.biHeight), m_pixels,
+                      &m_header, DIB_RGB_COLORS);
     m_header.bmiHeader.biHeight = -m_header.bmiHeader.biHeight;
 }
 

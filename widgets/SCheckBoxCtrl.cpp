@@ -131,7 +131,8 @@ SIZE CSCheckBoxCtrl::GetPreferredSize()
             box.bottom = std::max<LONG>({box.bottom, look.boxHeight, look.markY + look.markHeight});
         }
     m_boxRect = box;
-    return SIZE{box.right + m_captionWidth - box.left + 2, std::max<LONG>(m_captionHeight, box.bottom - box.top)};
+    return SIZE{box.right + m_captionWidth - box.left + 2,
+                std::max<LONG>(m_captionHeight, box.bottom - box.top)};
 }
 
 int CSCheckBoxCtrl::CurrentLook() const
@@ -139,7 +140,7 @@ int CSCheckBoxCtrl::CurrentLook() const
     if (m_pressed)
         return CSCheckBoxCtrlSkin::kPressed;
     return m_drawState == SDS_FOCUSED || m_drawState == SDS_HOVERED ? CSCheckBoxCtrlSkin::kHot
-                                                                     : CSCheckBoxCtrlSkin::kNormal;
+                                                                    : CSCheckBoxCtrlSkin::kNormal;
 }
 
 void CSCheckBoxCtrl::Draw(HDC dc)

@@ -182,7 +182,8 @@ BOOL CSEditCtrl::AcceptChar(UINT ch)
     std::string text = window.Str();
     if (start != end && start < text.size())
         text.erase(start, std::min<size_t>(end, text.size()) - start);
-    auto inText = [](const char* set, UINT c) { return c != 0 && c < 256 && std::strchr(set, int(c)) != nullptr; };
+    auto inText = [](const char* set, UINT c)
+    { return c != 0 && c < 256 && std::strchr(set, int(c)) != nullptr; };
 
     bool refused = !(ch >= '0' && ch <= '9');
     if (inText(m_negative, ch) && start == 0)

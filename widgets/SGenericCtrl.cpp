@@ -10,8 +10,9 @@
 
 HFONT CreateSkinFont(int escapement)
 {
-    return CreateFontW(-11, 0, escapement, escapement, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_STRING_PRECIS,
-                       CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS, L"Verdana");
+    return CreateFontW(-11, 0, escapement, escapement, 400, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_STRING_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                       L"Verdana");
 }
 
 BEGIN_MESSAGE_MAP(CSGenericCtrl, CWnd)
@@ -72,14 +73,10 @@ void CSGenericCtrl::InvalidateAll(BOOL erase)
 
 BOOL CSGenericCtrl::CreateFromPlaceholder(UINT id, CWnd* dialog)
 {
-    if (!dialog || !dialog->GetSafeHwnd())
-        return FALSE;
-    HWND placeholder = ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id));
+    RECT rect;
+    HWND placeholder = FindPlaceholder(dialog, id, &rect);
     if (!placeholder)
         return FALSE;
-    RECT rect;
-    ::GetClientRect(placeholder, &rect);
-    MapWindowPoints(placeholder, dialog->GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
     GetWindowTextW(placeholder, m_caption, 256);
 
     if (m_font)
@@ -96,10 +93,8 @@ BOOL CSGenericCtrl::CreateFromPlaceholder(UINT id, CWnd* dialog)
     m_captionWidth = extent.cx + 2;
     m_captionHeight = extent.cy;
 
-    m_id = id;
-    HWND previous = ::GetWindow(placeholder, GW_HWNDPREV);
-    ::DestroyWindow(placeholder);
-    if (!CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, dialog, id))
+    HWND previous = nullptr;
+    if (!ReplacePlaceholder(placeholder, rect, dialog, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP, &previous))
         return FALSE;
 
     const int placeWidth = rect.right - rect.left;
@@ -114,9 +109,7 @@ BOOL CSGenericCtrl::CreateFromPlaceholder(UINT id, CWnd* dialog)
     if (size.cy < 1)
         size.cy = placeHeight;
     m_size = size;
-    ::SetWindowPos(m_hWnd, previous ? previous : HWND_TOP, 0, 0, size.cx, size.cy,
-                   SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateAll(FALSE);
+    ShowInPlace(previous, size);
     return TRUE;
 }
 

@@ -77,6 +77,7 @@ class CSGenericCtrl : public CNumUnitCtrl
 
 // Entries for the handlers the skinned controls add.
 #define ON_WM_ERASEBKGND_SKIN()                                                                              \
-    AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, args.result = self->OnEraseBkgnd(reinterpret_cast<HDC>(args.wParam)))
+    AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0,                                                                    \
+                  args.result = self->OnEraseBkgnd(reinterpret_cast<HDC>(args.wParam)))
 #define ON_WM_PAINT_SKIN() AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, self->OnPaint())
 #define ON_WM_SYSCOLORCHANGE_SKIN() AFX_MSG_ENTRY(WM_SYSCOLORCHANGE, 0, 0, 0, self->OnSysColorChange())

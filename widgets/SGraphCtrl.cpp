@@ -79,23 +79,14 @@ CSGraphCtrlSkin* CSGraphCtrl::Skin() const
 
 BOOL CSGraphCtrl::CreateFromPlaceholder(UINT id, CWnd* dialog)
 {
-    if (!dialog || !dialog->GetSafeHwnd())
-        return FALSE;
-    HWND placeholder = ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id));
+    RECT rect;
+    HWND placeholder = FindPlaceholder(dialog, id, &rect);
     if (!placeholder)
         return FALSE;
-    RECT rect;
-    ::GetClientRect(placeholder, &rect);
-    MapWindowPoints(placeholder, dialog->GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
-    m_id = id;
-    HWND previous = ::GetWindow(placeholder, GW_HWNDPREV);
-    ::DestroyWindow(placeholder);
-    if (!CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, dialog, id))
+    HWND previous = nullptr;
+    if (!ReplacePlaceholder(placeholder, rect, dialog, id, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, &previous))
         return FALSE;
-    const SIZE size = GetPreferredSize();
-    ::SetWindowPos(m_hWnd, previous ? previous : HWND_TOP, 0, 0, size.cx, size.cy,
-                   SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateRect(m_hWnd, nullptr, FALSE);
+    ShowInPlace(previous, GetPreferredSize());
     m_graphType = g_nextGraphType;
     return TRUE;
 }
@@ -103,7 +94,8 @@ BOOL CSGraphCtrl::CreateFromPlaceholder(UINT id, CWnd* dialog)
 SIZE CSGraphCtrl::GetPreferredSize()
 {
     if (CSGraphCtrlSkin* skin = Skin())
-        return SIZE{std::max(skin->size737.cx, skin->size738.cx), std::max(skin->size737.cy, skin->size738.cy)};
+        return SIZE{std::max(skin->size737.cx, skin->size738.cx),
+                    std::max(skin->size737.cy, skin->size738.cy)};
     RECT client = {0, 0, 0, 0};
     if (m_hWnd)
         ::GetClientRect(m_hWnd, &client);
@@ -137,7 +129,8 @@ void CSGraphCtrl::Draw(HDC dc)
         return;
     if (skin && skin->image738)
     {
-        CDibRAW image(const_cast<DWORD*>(skin->image738), skin->size738.cx, skin->size738.cy, POINT{0, 0}, FALSE);
+        CDibRAW image(const_cast<DWORD*>(skin->image738), skin->size738.cx, skin->size738.cy, POINT{0, 0},
+                      FALSE);
         background.CopyRect(image, RECT{0, 0, size.cx, size.cy}, 0);
     }
     else

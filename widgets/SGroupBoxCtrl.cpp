@@ -98,7 +98,8 @@ void CSGroupBoxCtrl::Paint(HDC dc)
     auto mix = [](COLORREF p, COLORREF q, double t)
     {
         auto ch = [t](int a, int b) { return static_cast<int>(a * t + b * (1 - t)); };
-        return RGB(ch(GetRValue(p), GetRValue(q)), ch(GetGValue(p), GetGValue(q)), ch(GetBValue(p), GetBValue(q)));
+        return RGB(ch(GetRValue(p), GetRValue(q)), ch(GetGValue(p), GetGValue(q)),
+                   ch(GetBValue(p), GetBValue(q)));
     };
     for (int i = 1; i <= r - 1; ++i)
     {

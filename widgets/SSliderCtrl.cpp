@@ -141,8 +141,8 @@ CSSliderCtrl::CSSliderCtrl()
             CLayout l;
             l.left = std::max({s.trackLeft, 0, static_cast<int>(s.thumbActive.left) + s.hotspotX});
             l.top = s.trackTop - std::min(0, s.thumbOffset);
-            l.right =
-                std::max({s.trackRight, 0, s.thumb.width + s.hotspotX - static_cast<int>(s.thumbActive.right)});
+            l.right = std::max(
+                {s.trackRight, 0, s.thumb.width + s.hotspotX - static_cast<int>(s.thumbActive.right)});
             l.bottom = s.trackBottom -
                        std::min({0, s.leftEnd.height - s.thumb.height - s.thumbOffset, s.leftEnd.height});
             return l;
@@ -176,13 +176,14 @@ SIZE CSSliderCtrl::GetPreferredSize()
     if (!skin)
         return CSGenericCtrl::GetPreferredSize();
     SIZE size = {0, 0};
-    const std::pair<const CSSliderCtrlSkin::CSet*, const CLayout*> sets[2] = {{&skin->normal, &m_normalLayout},
-                                                                            {&skin->hot, &m_hotLayout}};
+    const std::pair<const CSSliderCtrlSkin::CSet*, const CLayout*> sets[2] = {
+        {&skin->normal, &m_normalLayout}, {&skin->hot, &m_hotLayout}};
     for (const auto& [s, l] : sets)
     {
         size.cx = std::max<LONG>(size.cx, l->right + s->leftEnd.width + s->rightEnd.width + l->left -
                                               s->trackRight - s->trackLeft);
-        size.cy = std::max<LONG>(size.cy, l->bottom + s->leftEnd.height + l->top - s->trackBottom - s->trackTop);
+        size.cy =
+            std::max<LONG>(size.cy, l->bottom + s->leftEnd.height + l->top - s->trackBottom - s->trackTop);
     }
     return size;
 }
@@ -263,7 +264,8 @@ void CSSliderCtrl::Draw(HDC dc)
     ::GetClientRect(m_hWnd, &client);
     face.Allocate(client.right, client.bottom, POINT{0, 0});
     const float opacity = GetDrawState() == SDS_DISABLED ? 0.4f : 1.0f;
-    face.Composite(clip, SwapRB(m_background), opacity, FALSE, &thumb, &track, static_cast<CDibRAW*>(nullptr));
+    face.Composite(clip, SwapRB(m_background), opacity, FALSE, &thumb, &track,
+                   static_cast<CDibRAW*>(nullptr));
     face.Draw(dc);
 }
 

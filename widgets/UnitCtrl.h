@@ -42,6 +42,20 @@ class CNumUnitCtrl : public IUnitCtrl, public CNumericCtrl
     virtual void Detach();
 
   protected:
+    // The dialog's control with that id and its client rectangle in the
+    // dialog's client coordinates; null when there is none.
+    static HWND FindPlaceholder(CWnd* dialog, UINT id, RECT* rect);
+    // Destroys the placeholder and creates this control's window (an empty
+    // text, the style given) as the dialog's child with that id at rect;
+    // previous receives the window that preceded the placeholder in the
+    // z-order.
+    BOOL ReplacePlaceholder(HWND placeholder, const RECT& rect, CWnd* dialog, UINT id, DWORD style,
+                            HWND* previous);
+    // Sizes the window without moving it, right after previous in the
+    // z-order (so the tab order and overlap stay the placeholder's), shows
+    // it and invalidates it without erasing.
+    void ShowInPlace(HWND previous, SIZE size);
+
     ISyncCtrl* m_group = nullptr;
     UINT m_id = 0;
 };

@@ -16,7 +16,10 @@
     static CObject* CreateObject();
 
 #define IMPLEMENT_DYNCREATE(theClass)                                                                        \
-    CObject* theClass::CreateObject() { return new theClass; }                                               \
+    CObject* theClass::CreateObject()                                                                        \
+    {                                                                                                        \
+        return new theClass;                                                                                 \
+    }                                                                                                        \
     CRuntimeClass theClass::class##theClass = {#theClass, static_cast<int>(sizeof(theClass)),                \
                                                &theClass::CreateObject};                                     \
     static const AFX_CLASSINIT _init_##theClass(&theClass::class##theClass);

@@ -322,3 +322,42 @@ int CComboBox::SetItemHeight(int index, UINT height)
 {
     return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(index), MAKELPARAM(height, 0)));
 }
+
+namespace
+{
+// The owner-draw messages go to the control's DrawItem and MeasureItem.
+template <class T>
+BOOL OwnerDrawNotify(T* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_DRAWITEM)
+        control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    else if (message == WM_MEASUREITEM)
+        control->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    else
+        return control->CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (result)
+        *result = TRUE;
+    return TRUE;
+}
+} // namespace
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+void CButton::MeasureItem(LPMEASUREITEMSTRUCT) {}
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return OwnerDrawNotify(this, message, wParam, lParam, result);
+}
+
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return OwnerDrawNotify(this, message, wParam, lParam, result);
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return OwnerDrawNotify(this, message, wParam, lParam, result);
+}

@@ -16,6 +16,11 @@ class CStatic : public CWnd
 class CButton : public CWnd
 {
   public:
+    // An owner-drawn control draws (and measures) its items here, called
+    // with the parent's WM_DRAWITEM and WM_MEASUREITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT measureItem);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetCheck() const;
     void SetCheck(int check);
@@ -44,6 +49,11 @@ class CEdit : public CWnd
 class CListBox : public CWnd
 {
   public:
+    // An owner-drawn control draws (and measures) its items here, called
+    // with the parent's WM_DRAWITEM and WM_MEASUREITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT measureItem);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetCount() const;
     int GetCurSel() const;
@@ -69,6 +79,11 @@ class CListBox : public CWnd
 class CComboBox : public CWnd
 {
   public:
+    // An owner-drawn control draws (and measures) its items here, called
+    // with the parent's WM_DRAWITEM and WM_MEASUREITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT measureItem);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetCount() const;
     int GetCurSel() const;

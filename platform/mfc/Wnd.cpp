@@ -363,6 +363,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         return header && header->hwndFrom && OnNotify(wParam, lParam, result);
     }
+    // Owner drawing and control colours go to the control's object first.
+    HWND control = nullptr;
+    if (message == WM_DRAWITEM && lParam)
+        control = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    else if (message == WM_MEASUREITEM && lParam)
+        control = ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID));
+    else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        control = reinterpret_cast<HWND>(lParam);
+    if (control && control != m_hWnd && ReflectChildMessage(control, message, wParam, lParam, result))
+        return TRUE;
     AFX_MSGARGS args;
     args.wParam = wParam;
     args.lParam = lParam;
@@ -443,7 +453,22 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         AFX_NOTIFY notify{result, header};
         return CWnd::OnCmdMsg(0, MAKELONG(header->code, WM_REFLECT_BASE + WM_NOTIFY), &notify, nullptr);
     }
-    return FALSE;
+    AFX_MSGARGS args;
+    args.wParam = wParam;
+    args.lParam = lParam;
+    UINT reflected = message;
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+    {
+        // One reflected colour message, with the kind of control.
+        reflected = WM_CTLCOLOR;
+        args.lParam = static_cast<LPARAM>(message - WM_CTLCOLORMSGBOX);
+    }
+    else if (message != WM_DRAWITEM && message != WM_MEASUREITEM)
+        return FALSE;
+    if (!DispatchToMap(WM_REFLECT_BASE + reflected, 0, 0, args))
+        return FALSE;
+    *result = reflected == WM_CTLCOLOR ? args.result : TRUE;
+    return TRUE;
 }
 
 BOOL CWnd::ReflectChildMessage(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

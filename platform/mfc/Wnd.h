@@ -26,6 +26,7 @@
 #include "AfxString.h"
 #include "CmdTarget.h"
 #include "Rect.h"
+#include "WinControlPaint.h"
 #include "WinUser.h"
 
 class CDataExchange;
@@ -209,6 +210,22 @@ void AfxHookWindowCreate(CWnd* wnd);
 BOOL AfxUnhookWindowCreate();
 
 // Window-message entries. Handlers have the signatures of CWnd's defaults.
+// Owner drawing and control colours, reflected to the control's own object
+// (include Dc.h where ON_WM_CTLCOLOR_REFLECT is used). The reflected colour
+// handler is HBRUSH CtlColor(CDC*, UINT nCtlColor); answering null leaves the
+// message to the parent.
+#define WM_CTLCOLOR 0x0019
+#define ON_WM_CTLCOLOR_REFLECT()                                                                             \
+    AFX_MSG_ENTRY_EX(WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                 \
+                     (args.result = reinterpret_cast<LRESULT>(self->CtlColor(                               \
+                          CDC::FromHandle(reinterpret_cast<HDC>(args.wParam)), static_cast<UINT>(args.lParam)))) != 0)
+#define ON_WM_DRAWITEM_REFLECT()                                                                             \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, 0, 0, 0,                                                    \
+                  self->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(args.lParam)))
+#define ON_WM_MEASUREITEM_REFLECT()                                                                          \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, 0, 0, 0,                                                 \
+                  self->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(args.lParam)))
+
 #define ON_WM_TIMER() AFX_MSG_ENTRY(WM_TIMER, 0, 0, 0, self->OnTimer(static_cast<UINT_PTR>(args.wParam)))
 #define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, 0, 0, 0, self->OnClose())
 #define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, self->OnDestroy())

@@ -117,10 +117,19 @@ void InjectPointerButton(POINT screen, UINT button, bool down, WPARAM keyFlags);
 // user) with the pointer at a point; it goes to the focus window.
 void InjectWheel(POINT screen, int delta, WPARAM keyFlags);
 // A key went down or up (a virtual key; repeats are further downs). The key
-// state (GetKeyState, GetAsyncKeyState) follows.
+// state (GetKeyState, GetAsyncKeyState) follows. The characters a key types
+// come apart, through InjectChar: TranslateMessage adds none for these keys.
 void InjectKey(UINT virtualKey, bool down);
+// The same for input without a keyboard layout of its own (the step driver):
+// with translate set, TranslateMessage types the key's character.
+void InjectKeyStroke(UINT virtualKey, bool down, bool translate);
 // A character was typed (a Unicode code point), after its key went down.
 void InjectChar(char32_t character);
+// The display went away: every modal loop of the calling thread ends with
+// IDCANCEL and message boxes answer IDCANCEL, now and from now on. Called
+// from inside Wait; the backend still gets the usual calls afterwards.
+void InjectDisplayLost();
+bool IsDisplayLost();
 // The user asked to close a top-level window (its close box): WM_CLOSE.
 void InjectCloseRequest(HWND hwnd);
 // The window manager moved or resized a top-level window (screen
@@ -129,6 +138,10 @@ void InjectWindowMoved(HWND hwnd, const RECT& rect);
 // The display activated a top-level window (it gets the focus back where
 // it left it) or took the activation away.
 void InjectActivation(HWND hwnd, bool active);
+// The screen's size and work area follow the display's with
+// platform::SetSystemMetric(SM_CXSCREEN / SM_CYSCREEN, ...) (WinWindow.h) and
+// platform::SetWorkArea (WinSystemParameters.h).
+//
 // The whole surface of a top-level window must be shown again (an expose):
 // reported with the next SurfaceChanged.
 void InjectExpose(HWND hwnd, const RECT& rect);

@@ -174,11 +174,23 @@ void RunModalLoop(IModalLoop& loop)
     CUiDriver::Script script;
     if (!driver || !driver->TakeScript(&script))
     {
+        if (IsDisplayLost())
+        {
+            loop.End(IDCANCEL);
+            return;
+        }
         if (CurrentDisplayBackend())
         {
-            // On a display the user ends the loop.
+            // On a display the user ends the loop, or the display's loss.
             while (loop.RunUntilIdle())
+            {
+                if (IsDisplayLost())
+                {
+                    loop.End(IDCANCEL);
+                    break;
+                }
                 WaitMessage();
+            }
             return;
         }
         RunHeadless(loop);
@@ -302,12 +314,12 @@ bool CModalSession::PostKey(UINT virtualKey, UINT modifiers)
     const UINT flags[] = {MK_CONTROL, MK_SHIFT, kAltKey};
     for (int i = 0; i < 3; ++i)
         if (modifiers & flags[i])
-            InjectKey(keys[i], true);
-    InjectKey(virtualKey, true);
-    InjectKey(virtualKey, false);
+            InjectKeyStroke(keys[i], true, true);
+    InjectKeyStroke(virtualKey, true, true);
+    InjectKeyStroke(virtualKey, false, true);
     for (int i = 2; i >= 0; --i)
         if (modifiers & flags[i])
-            InjectKey(keys[i], false);
+            InjectKeyStroke(keys[i], false, true);
     return true;
 }
 

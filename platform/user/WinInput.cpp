@@ -670,6 +670,11 @@ void InjectWheel(POINT screen, int delta, WPARAM keyFlags)
 
 void InjectKey(UINT virtualKey, bool down)
 {
+    InjectKeyStroke(virtualKey, down, false);
+}
+
+void InjectKeyStroke(UINT virtualKey, bool down, bool translate)
+{
     if (virtualKey > 255)
         return;
     bool repeat = down && GetAsyncKeyState(static_cast<int>(virtualKey)) < 0;
@@ -681,12 +686,25 @@ void InjectKey(UINT virtualKey, bool down)
         lParam |= 0x40000000;
     if (!down)
         lParam |= static_cast<LPARAM>(0xC0000000u);
+    if (!translate)
+        lParam |= ws::kCharacterComesApart;
     PostKeyboardInput(message, virtualKey, lParam);
 }
 
 void InjectChar(char32_t character)
 {
     PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(character), 1);
+}
+
+void InjectDisplayLost()
+{
+    ws::CurrentQueue()->displayLost = true;
+    PostMessageA(nullptr, WM_NULL, 0, 0); // wakes the loop that waits
+}
+
+bool IsDisplayLost()
+{
+    return ws::CurrentQueue()->displayLost;
 }
 
 void InjectCloseRequest(HWND hwnd)

@@ -290,7 +290,7 @@ LRESULT DispatchMessageA(const MSG* msg)
 
 BOOL TranslateMessage(const MSG* msg)
 {
-    if (!msg || msg->message != WM_KEYDOWN)
+    if (!msg || msg->message != WM_KEYDOWN || (msg->lParam & kCharacterComesApart))
         return FALSE;
     WPARAM key = msg->wParam;
     WPARAM ch = 0;

@@ -1,6 +1,9 @@
 #include "WinMessageBox.h"
 
+#include "DisplayBackend.h"
+#include "MessageBoxWindow.h"
 #include "UiDriver.h"
+#include "X11Activation.h"
 #include "Utf8.h"
 
 #include <cstdio>
@@ -48,10 +51,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         SetLastError(ERROR_INVALID_MSGBOX_STYLE);
         return 0;
     }
+    // Without its display nobody can answer: the box is cancelled.
+    if (platform::IsDisplayLost())
+        return IDCANCEL;
     std::string shownCaption = caption ? caption : "Error";
     std::string shownText = text ? text : "";
     if (platform::CUiDriver* driver = platform::CUiDriver::Current())
         return driver->AnswerMessageBox(owner, shownCaption, shownText, type);
+    // On a display the box is a window that its user answers.
+    if (platform::CurrentDisplayBackend() || platform::OpenDisplayBackendFromEnvironment())
+        return platform::ShowMessageBoxWindow(owner, shownCaption, shownText, type);
     std::string line = "[" + shownCaption + "] " + shownText + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);

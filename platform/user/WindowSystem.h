@@ -75,7 +75,14 @@ class CThreadQueue
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    // The display went away: modal loops end as cancelled.
+    bool displayLost = false;
 };
+
+// A bit of a key message's lParam that the platform leaves unused: the key
+// came from a display that delivers the characters it types itself
+// (InjectChar), so TranslateMessage adds none.
+inline constexpr LPARAM kCharacterComesApart = LPARAM(1) << 25;
 
 struct CWindow
 {

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -89,6 +88,7 @@ CX11Backend::CX11Backend(const std::string& why) : m_lost(true)
 {
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     LeaveByFailureAtExit(why);
+    ReportLost();
 }
 
 CX11Backend::~CX11Backend()
@@ -118,7 +118,6 @@ CX11Window* CX11Backend::WindowOf(Window window) const
 
 void CX11Backend::WindowCreated(const CTopLevelInfo& info)
 {
-    m_topLevels.insert(info.hwnd);
     if (m_lost || WindowOf(info.hwnd))
         return;
     CX11Window* owner = info.owner ? WindowOf(info.owner) : nullptr;
@@ -147,7 +146,6 @@ void CX11Backend::WindowRetitled(HWND hwnd, const std::string& title)
 
 void CX11Backend::WindowDestroyed(HWND hwnd)
 {
-    m_topLevels.erase(hwnd);
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
@@ -268,7 +266,18 @@ void CX11Backend::Wait(DWORD timeoutMs)
 {
     if (m_lost)
     {
-        EndModalLoops();
+        // The thread's modal loops end by themselves now; a loop of its own
+        // that still waits is woken by posts, else looks again now and then.
+        if (!m_lostReported)
+            return ReportLost();
+        pollfd wake{m_wakeFd, POLLIN, 0};
+        if (poll(&wake, 1, int(std::min<DWORD>(timeoutMs, 100))) > 0)
+        {
+            uint64_t count = 0;
+            while (read(m_wakeFd, &count, sizeof count) > 0)
+            {
+            }
+        }
         return;
     }
     Display* d = m_connection->display();
@@ -324,30 +333,23 @@ void CX11Backend::OnLost()
         return;
     m_lost = true;
     LeaveByFailureAtExit("lost the connection to the X11 display " + m_connection->Name());
-    EndModalLoops();
+    ReportLost();
 }
 
-void CX11Backend::EndModalLoops()
+void CX11Backend::ReportLost()
 {
-    // The close box of every top-level window, which a dialog answers as
-    // Cancel; again now and then for windows that did not go, without
-    // spinning meanwhile.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastCloseRequests < std::chrono::milliseconds(100))
-    {
-        pollfd wake{m_wakeFd, POLLIN, 0};
-        poll(&wake, 1, 100);
+    if (m_lostReported)
         return;
-    }
-    m_lastCloseRequests = now;
-    for (HWND hwnd : m_topLevels)
-        InjectCloseRequest(hwnd);
+    m_lostReported = true;
+    InjectDisplayLost();
 }
 
 void CX11Backend::OnKey(XKeyEvent& event, bool down)
 {
     const KeySym base = XkbKeycodeToKeysym(m_connection->display(), KeyCode(event.keycode), 0, 0);
     const UINT key = VirtualKeyOf(base);
+    // The characters come from the display's keyboard (its layout, Shift),
+    // not from the window system's translation of the key.
     if (!down)
     {
         if (key)

@@ -24,10 +24,8 @@
 #include "X11Connection.h"
 
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace platform::x11
@@ -70,7 +68,8 @@ class CX11Backend final : public IDisplayBackend
     void OnKey(XKeyEvent& event, bool down);
     void OnButton(const XButtonEvent& event, bool down);
     void OnLost();
-    void EndModalLoops();
+    // Tells the window system, once, that its display is gone.
+    void ReportLost();
     CX11Window* WindowOf(HWND hwnd) const;
     CX11Window* WindowOf(Window window) const;
     void ShowWhole(CX11Window& window);
@@ -79,13 +78,10 @@ class CX11Backend final : public IDisplayBackend
     std::unique_ptr<CX11Connection> m_connection;
     std::map<HWND, std::unique_ptr<CX11Window>> m_windows;
     std::map<Window, HWND> m_handles;
-    // Every top-level window the window system told of, shown or not (also
-    // while the display is lost).
-    std::set<HWND> m_topLevels;
-    std::chrono::steady_clock::time_point m_lastCloseRequests{};
     int m_wakeFd = -1;
     std::atomic<bool> m_woken{false};
     bool m_lost = false;
+    bool m_lostReported = false;
     Window m_grab = 0;
     // The display's cursors for the window system's shapes, made once.
     std::map<unsigned, Cursor> m_cursors;

@@ -40,7 +40,8 @@ void CCanvas::Draw(const Shape& shape, const Paint& paint, float opacity)
 
 void CCanvas::Draw(const Shape& shape, const Rgba& colour, float opacity)
 {
-    Draw(shape, [colour](double, double) { return colour; }, opacity);
+    Draw(
+        shape, [colour](double, double) { return colour; }, opacity);
 }
 
 std::vector<uint8_t> CCanvas::Rgba8() const

@@ -47,8 +47,8 @@ bool Encode(const art::CImageEntry& image, const std::vector<uint8_t>& rgba, std
     {
         file = image.name + ".raw";
         bytes.assign(rgba.begin(), rgba.end());
-        line = "raw " + std::to_string(image.id) + " \"" + file + "\" size " + std::to_string(image.width) + " " +
-               std::to_string(image.height);
+        line = "raw " + std::to_string(image.id) + " \"" + file + "\" size " + std::to_string(image.width) +
+               " " + std::to_string(image.height);
         return true;
     }
     if (image.type == "PNG")
@@ -101,7 +101,8 @@ int main(int argc, char** argv)
         std::string file, bytes, line;
         if (!Encode(image, canvas.Rgba8(), file, bytes, line))
         {
-            std::cerr << "orbryn_artgen: no writer for images of type " << image.type << " (" << image.name << ")\n";
+            std::cerr << "orbryn_artgen: no writer for images of type " << image.type << " (" << image.name
+                      << ")\n";
             return 1;
         }
         if (!WriteFile(folder / file, bytes))

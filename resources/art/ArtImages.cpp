@@ -30,7 +30,8 @@ const CLook kBoxPressed = {{0, 84, 153, 255}, {196, 222, 246, 255}, {150, 194, 2
 void TrackPiece(CCanvas& c, double left, double right, const CLook& look)
 {
     c.Draw(RoundRect(left, 3.0, right, 8.0, 2.5), look.border);
-    c.Draw(RoundRect(left + 1, 4.0, right - 1, 7.0, 1.5), VerticalGradient(look.fillTop, look.fillBottom, 4.0, 7.0));
+    c.Draw(RoundRect(left + 1, 4.0, right - 1, 7.0, 1.5),
+           VerticalGradient(look.fillTop, look.fillBottom, 4.0, 7.0));
     // A soft light line below the groove, so it reads as sunk into the face.
     c.Draw(RoundRect(left + 1, 8.0, right - 1, 9.0, 0.5), Rgba{255, 255, 255, 255}, 0.5f);
 }
@@ -66,8 +67,9 @@ void Mark(CCanvas& c, Rgba colour)
 std::vector<CImageEntry> Build()
 {
     std::vector<CImageEntry> images;
-    auto add = [&](int id, const char* name, int w, int h, std::function<void(CCanvas&)> draw)
-    { images.push_back({"RAW", id, name, w, h, std::move(draw)}); };
+    auto add = [&](int id, const char* name, int w, int h, std::function<void(CCanvas&)> draw) {
+        images.push_back({"RAW", id, name, w, h, std::move(draw)});
+    };
     // Slider track: left end (the track starts at column 1), tiled middle,
     // right end (the track ends 2 columns before the edge); normal, then hot.
     add(729, "slider_track_left", 15, 15, [](CCanvas& c) { TrackPiece(c, 1, 30, kTrackNormal); });
@@ -80,10 +82,14 @@ std::vector<CImageEntry> Build()
     add(736, "slider_thumb_hot", 13, 13, [](CCanvas& c) { Thumb(c, kThumbHot); });
     // Curve preview backgrounds: 738 is the one drawn, 737 a highlighted
     // variant that the skin loads beside it.
-    add(737, "curve_background_hot", 48, 48, [](CCanvas& c)
-        { CurveBackground(c, {0, 102, 204, 255}, {250, 252, 255, 255}, {222, 236, 250, 255}); });
-    add(738, "curve_background", 48, 48, [](CCanvas& c)
-        { CurveBackground(c, {150, 150, 150, 255}, {255, 255, 255, 255}, {236, 240, 244, 255}); });
+    add(737, "curve_background_hot", 48, 48,
+        [](CCanvas& c) {
+            CurveBackground(c, {0, 102, 204, 255}, {250, 252, 255, 255}, {222, 236, 250, 255});
+        });
+    add(738, "curve_background", 48, 48,
+        [](CCanvas& c) {
+            CurveBackground(c, {150, 150, 150, 255}, {255, 255, 255, 255}, {236, 240, 244, 255});
+        });
     // Check box: boxes normal, hot, pressed; then the check marks.
     add(739, "checkbox_box", 16, 16, [](CCanvas& c) { Box(c, kBoxNormal); });
     add(740, "checkbox_box_hot", 16, 16, [](CCanvas& c) { Box(c, kBoxHot); });

@@ -56,6 +56,38 @@ std::string ActionFile(const std::vector<std::string>& lines)
     return text;
 }
 
+// The environment of a test's runs: a display named (the probe opens no
+// window, so no server need answer there) and windows not headless, so that
+// filterhost takes --dialog; restored afterwards.
+class CDisplayNamed
+{
+  public:
+    CDisplayNamed()
+    {
+        if (const char* d = std::getenv("DISPLAY"))
+            m_display = d;
+        if (const char* h = std::getenv("ORBRYN_HEADLESS"))
+            m_headless = h;
+        setenv("DISPLAY", ":99", 1);
+        unsetenv("ORBRYN_HEADLESS");
+    }
+    ~CDisplayNamed()
+    {
+        Restore("DISPLAY", m_display);
+        Restore("ORBRYN_HEADLESS", m_headless);
+    }
+
+  private:
+    static void Restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> m_display, m_headless;
+};
+
 class ProbeHostTest : public HostRunTest
 {
   protected:
@@ -96,6 +128,8 @@ class ProbeHostTest : public HostRunTest
                     ASSERT_EQ(Sample(after, x, y, c), expected) << x << "," << y << " channel " << c;
                 }
     }
+
+    CDisplayNamed m_display;
 };
 } // namespace
 
@@ -187,70 +221,11 @@ TEST_F(ProbeHostTest, OneDataWordForTheProcess)
     EXPECT_EQ(Recorded(Run(1, {in, Path("count-out.png")}).err, "clls"), 5 + 4);
 }
 
-// The environment of the runs of one scope: a display named (the probe
-// opens no window, so no server need answer there), windows not headless.
-class CDisplayNamed
-{
-  public:
-    CDisplayNamed()
-    {
-        if (const char* d = std::getenv("DISPLAY"))
-            m_display = d;
-        if (const char* h = std::getenv("ORBRYN_HEADLESS"))
-            m_headless = h;
-        setenv("DISPLAY", ":99", 1);
-        unsetenv("ORBRYN_HEADLESS");
-    }
-    ~CDisplayNamed()
-    {
-        Restore("DISPLAY", m_display);
-        Restore("ORBRYN_HEADLESS", m_headless);
-    }
-
-  private:
-    static void Restore(const char* name, const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    std::optional<std::string> m_display, m_headless;
-};
-
 TEST_F(ProbeHostTest, DialogRequestReachesThePlugIn)
 {
     const std::string in = Save("dialog.png", Picture(kLayouts[0]));
-    CDisplayNamed display;
     EXPECT_EQ(Recorded(Run(0, {in, Path("o.png")}).err, "dlog"), 0);
     EXPECT_EQ(Recorded(Run(0, {"--dialog", in, Path("o.png")}).err, "dlog"), 1);
-}
-
-TEST_F(ProbeHostTest, DialogWithoutADisplayIsRefusedBeforeAnythingRuns)
-{
-    const std::string in = Save("nodisplay.png", Picture(kLayouts[0]));
-    struct CCase
-    {
-        const char* display;
-        const char* headless;
-        const char* line;
-    };
-    const CCase cases[] = {
-        {nullptr, nullptr, "filterhost: --dialog needs an X11 display: set DISPLAY"},
-        {"", nullptr, "filterhost: --dialog needs an X11 display: set DISPLAY"},
-        {":99", "1", "filterhost: --dialog needs an X11 display: unset ORBRYN_HEADLESS"},
-    };
-    for (const CCase& c : cases)
-    {
-        CDisplayNamed restore;
-        c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
-        c.headless ? setenv("ORBRYN_HEADLESS", c.headless, 1) : unsetenv("ORBRYN_HEADLESS");
-        const CRunResult run = Probe({"--dialog", in, Path("refused.png")});
-        EXPECT_EQ(run.status, 1) << c.line;
-        EXPECT_EQ(run.err, std::string(c.line) + "\n");
-        EXPECT_EQ(run.out, "");
-        EXPECT_FALSE(Exists("refused.png")) << "nothing is written";
-    }
 }
 
 TEST_F(ProbeHostTest, OptionsOverlayTheActionAndEveryValueIsRecorded)
@@ -417,4 +392,30 @@ TEST_F(ProbeHostTest, AboutAndHelp)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(HasLine(help.out, "filterhost [options] INPUT.png OUTPUT.png"));
     EXPECT_TRUE(HasLine(help.out, "--record FILE"));
+}
+
+TEST_F(ProbeHostTest, DialogWithoutADisplayIsRefusedBeforeAnythingRuns)
+{
+    const std::string in = Save("nodisplay.png", Picture(kLayouts[0]));
+    struct CCase
+    {
+        const char* display;
+        const char* headless;
+        const char* line;
+    };
+    const CCase cases[] = {
+        {nullptr, nullptr, "filterhost: --dialog needs an X11 display: set DISPLAY"},
+        {"", nullptr, "filterhost: --dialog needs an X11 display: set DISPLAY"},
+        {":99", "1", "filterhost: --dialog needs an X11 display: unset ORBRYN_HEADLESS"},
+    };
+    for (const CCase& c : cases)
+    {
+        c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+        c.headless ? setenv("ORBRYN_HEADLESS", c.headless, 1) : unsetenv("ORBRYN_HEADLESS");
+        const CRunResult run = Probe({"--dialog", in, Path("refused.png")});
+        EXPECT_EQ(run.status, 1) << c.line;
+        EXPECT_EQ(run.err, std::string(c.line) + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(Exists("refused.png")) << "nothing is written";
+    }
 }

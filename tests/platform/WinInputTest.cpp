@@ -13,6 +13,7 @@
 #include "WinDialog.h"
 #include "WinInput.h"
 #include "WinMessage.h"
+#include "WinMessageBox.h"
 #include "WinModule.h"
 #include "WinWindow.h"
 #include "WindowTestSupport.h"
@@ -381,7 +382,7 @@ TEST_F(WinInput, AnAcceleratorGivesExactlyOneCommand)
     {
         wintest::Records().clear();
         for (auto [key, down] : presses)
-            platform::InjectKey(key, down);
+            platform::InjectKeyStroke(key, down, true);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             if (!TranslateAcceleratorA(w, accelerators, &msg))
@@ -456,4 +457,76 @@ TEST_F(WinInput, CursorsComeFromTheSystemOrTheResourcesAndTheClassCursorIsSet)
     InjectPointerMove(At(5, 5), 0);
     Pump();
     EXPECT_EQ(GetCursor(), arrow);
+}
+
+TEST_F(WinInput, ADisplaysKeysTypeOnlyTheCharactersItSends)
+{
+    HWND w = wintest::CreateRecorder();
+    SetFocus(w);
+    auto chars = [&]
+    {
+        std::vector<WPARAM> typed;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            if (msg.message == WM_CHAR)
+                typed.push_back(msg.wParam);
+            DispatchMessageA(&msg);
+        }
+        return typed;
+    };
+    // A display sends the key and the character its layout typed.
+    platform::InjectKey(VK_SHIFT, true);
+    platform::InjectKey('H', true);
+    platform::InjectChar(U'H');
+    platform::InjectKey('H', false);
+    platform::InjectKey(VK_SHIFT, false);
+    EXPECT_EQ(chars(), (std::vector<WPARAM>{'H'}));
+    // Input without a layout has the key translated.
+    platform::InjectKeyStroke('H', true, true);
+    platform::InjectKeyStroke('H', false, true);
+    EXPECT_EQ(chars(), (std::vector<WPARAM>{'h'}));
+    DestroyWindow(w);
+}
+
+namespace
+{
+// A display whose Wait reports, on its third call, that it went away.
+class CVanishingDisplay : public platform::IDisplayBackend
+{
+  public:
+    void WindowCreated(const platform::CTopLevelInfo&) override {}
+    void WindowShown(HWND, bool) override {}
+    void WindowMoved(HWND, const RECT&) override {}
+    void WindowRetitled(HWND, const std::string&) override {}
+    void WindowDestroyed(HWND) override {}
+    void SurfaceChanged(HWND, const RECT*, int) override {}
+    void Wait(DWORD) override
+    {
+        if (++waits == 3)
+            platform::InjectDisplayLost();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Wake() override {}
+    int waits = 0;
+};
+} // namespace
+
+TEST_F(WinInput, WhenTheDisplayGoesAwayModalLoopsAndMessageBoxesEndCancelled)
+{
+    // On a thread of its own: the loss stays with the thread.
+    std::thread([]
+                {
+                    CVanishingDisplay display;
+                    platform::InstallDisplayBackend(&display);
+                    CWaitingDlg running;
+                    EXPECT_EQ(running.DoModal(), IDCANCEL);
+                    EXPECT_GE(display.waits, 3);
+                    EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Orbryn", MB_YESNO), IDCANCEL);
+                    CWaitingDlg later;
+                    EXPECT_EQ(later.DoModal(), IDCANCEL);
+                    platform::InstallDisplayBackend(nullptr);
+                })
+        .join();
 }

@@ -37,9 +37,10 @@ class SkinnedControls : public ::testing::Test
                 s.RunUntilIdle();
                 script(s);
                 if (::testing::Test::HasFailure())
-                    WriteWindowPng(s.Dialog(), std::string("/tmp/widgets-") +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                                   ".png");
+                    WriteWindowPng(s.Dialog(),
+                                   std::string("/tmp/widgets-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                       ".png");
                 if (s.IsRunning())
                 {
                     s.PostClick(IDCANCEL);
@@ -206,10 +207,10 @@ TEST_F(SkinnedControls, SliderKeysWheelAndOtherKeys)
                 CNumericSettings start;
                 UINT key;
                 double expected;
-            } cases[] = {{{0, 100, 10, 3}, VK_NEXT, 30},  {{0, 100, 10, 3}, VK_PRIOR, 0},
-                         {{1, 100, 50, 3}, VK_UP, 49},    {{1, 100, 50, 3}, VK_DOWN, 51},
-                         {{1, 100, 50, 3}, VK_LEFT, 49},  {{1, 100, 50, 3}, VK_RIGHT, 51},
-                         {{1, 100, 50, 3}, VK_HOME, 1},   {{1, 100, 50, 3}, VK_END, 100}};
+            } cases[] = {{{0, 100, 10, 3}, VK_NEXT, 30}, {{0, 100, 10, 3}, VK_PRIOR, 0},
+                         {{1, 100, 50, 3}, VK_UP, 49},   {{1, 100, 50, 3}, VK_DOWN, 51},
+                         {{1, 100, 50, 3}, VK_LEFT, 49}, {{1, 100, 50, 3}, VK_RIGHT, 51},
+                         {{1, 100, 50, 3}, VK_HOME, 1},  {{1, 100, 50, 3}, VK_END, 100}};
             for (const auto& c : cases)
             {
                 panel.group.Setup(c.start);
@@ -373,9 +374,10 @@ TEST(EditNumbers, ParseTheClassicGrammarOnly)
     {
         const char* text;
         double value;
-    } cases[] = {{"150", 150},  {"  -2.5e1x", -25}, {".5", 0.5},  {"+7", 7},   {"1e", 1},      {"1e+", 1},
-                 {"1e99", 1e99}, {"abc", 0},        {"", 0},      {"inf", 0},  {"nan", 0},     {"0x10", 0},
-                 {"-", 0},       {"3.", 3},         {"1e-400", 0}, {"12,5", 12}, {"-0.0449", -0.0449}};
+    } cases[] = {{"150", 150}, {"  -2.5e1x", -25},  {".5", 0.5}, {"+7", 7}, {"1e", 1},
+                 {"1e+", 1},   {"1e99", 1e99},      {"abc", 0},  {"", 0},   {"inf", 0},
+                 {"nan", 0},   {"0x10", 0},         {"-", 0},    {"3.", 3}, {"1e-400", 0},
+                 {"12,5", 12}, {"-0.0449", -0.0449}};
     for (const auto& c : cases)
         EXPECT_EQ(CSEditCtrl::ParseNumber(c.text), c.value) << c.text;
     EXPECT_EQ(CSEditCtrl::ParseNumber("1e999"), HUGE_VAL);
@@ -639,6 +641,8 @@ TEST_F(SkinnedControls, GroupBoxFrameCornersAndCaption)
             EXPECT_EQ(shot.Bgr(100, 50), (std::vector<BYTE>{0x11, 0x11, 0x11}));
             EXPECT_NE(shot.Bgr(200, 7), (std::vector<BYTE>{0x11, 0x11, 0x11}));
 
+            // The frame lets the pointer through to the controls inside it.
+            EXPECT_EQ(panel.frame.SendMessage(WM_NCHITTEST, 0, 0), HTTRANSPARENT);
             // A system colour change takes the plain shadow colour.
             panel.frame.SendMessage(WM_SYSCOLORCHANGE);
             EXPECT_EQ(panel.frame.GetFrameColor(), GetSysColor(COLOR_BTNSHADOW));

@@ -62,7 +62,8 @@ TEST(DibRAW, DrawPointSplitsOverNeighbours)
 TEST(DibRAW, DrawPointOutsideOrNotANumberDrawsNothing)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double cases[][2] = {{8 - 0.5, 2}, {-0.1, 2}, {2, 7.01}, {nan, 2}, {2, nan}, {HUGE_VAL, 1}, {1e300, 1}};
+    const double cases[][2] = {{8 - 0.5, 2}, {-0.1, 2},     {2, 7.01}, {nan, 2},
+                               {2, nan},     {HUGE_VAL, 1}, {1e300, 1}};
     for (const auto& c : cases)
     {
         CSurface s(8, 8);
@@ -129,7 +130,8 @@ TEST(DibRAW, CompositeStacksSourcesOverTheBackground)
 
     // Only the rectangle given (clipped to the destination) is written.
     CSurface part(16, 6, 0x01010101);
-    part.dib.Composite(RECT{-5, -5, 3, 3}, 0x00808080, 1.0f, FALSE, &track.dib, static_cast<CDibRAW*>(nullptr));
+    part.dib.Composite(RECT{-5, -5, 3, 3}, 0x00808080, 1.0f, FALSE, &track.dib,
+                       static_cast<CDibRAW*>(nullptr));
     EXPECT_EQ(part.At(0, 0), 0x00808080u);
     EXPECT_EQ(part.At(3, 3), 0x01010101u);
 }
@@ -144,8 +146,8 @@ TEST(DibRAW, CompositeTakesAtMostTenSources)
     for (auto& l : layers)
         p.push_back(&l->dib);
     // The eleventh (opaque red) lies beyond the ten taken and must not show.
-    out.dib.Composite(RECT{0, 0, 1, 1}, 0x000000FF, 1.0f, FALSE, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
-                      p[8], p[9], p[10], static_cast<CDibRAW*>(nullptr));
+    out.dib.Composite(RECT{0, 0, 1, 1}, 0x000000FF, 1.0f, FALSE, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
+                      p[7], p[8], p[9], p[10], static_cast<CDibRAW*>(nullptr));
     EXPECT_EQ(out.At(0, 0), 0x000000FFu);
 }
 

@@ -44,26 +44,26 @@ TEST_P(NumericSetValue, RoundsClampsAndAppliesParity)
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumericSetValue,
-    ::testing::Values(CSetValueCase{"HalfRoundsUp", 3, -10, 10, 0, 2.5, 3},
-                      CSetValueCase{"NegativeHalfRoundsAway", 3, -10, 10, 0, -2.5, -3},
-                      CSetValueCase{"HundredthsTruncate", 1, 0, 1, 0, 0.0449, 0.04},
-                      CSetValueCase{"AboveMaximum", 3, 0, 10, 0, 12, 10},
-                      CSetValueCase{"InvertedRangeMinimumWins", 3, 5, 3, 0, 4, 5},
-                      CSetValueCase{"InvertedRangeMinimumWinsHigh", 3, 5, 3, 0, 100, 5},
-                      CSetValueCase{"OddParity", 3, 0, 100, 1, 4, 5},
-                      CSetValueCase{"EvenParity", 3, 0, 100, 2, 7, 6},
-                      CSetValueCase{"EvenParityNegative", 3, -10, 10, 2, -3, -4},
-                      CSetValueCase{"OddParityNegative", 3, -10, 10, 1, -3, -3},
-                      CSetValueCase{"OddParityMayPassEvenMaximum", 3, 0, 10, 1, 10, 11},
-                      CSetValueCase{"ParityOnlyWithStepOne", 2, 0, 100, 1, 4, 4},
-                      CSetValueCase{"HugeGivesMaximum", 3, 6, 300, 0, 1e99, 300},
-                      CSetValueCase{"HugeNegativeGivesMinimum", 3, 6, 300, 0, -1e99, 6},
-                      CSetValueCase{"InfinityGivesMaximum", 3, 6, 300, 0, HUGE_VAL, 300},
-                      CSetValueCase{"NaNGivesMinimum", 3, 6, 300, 0, kNaN, 6},
-                      CSetValueCase{"LargestStepHuge", 6, 0, 1e6, 0, 1e99, 1e6}),
-    [](const ::testing::TestParamInfo<CSetValueCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, NumericSetValue,
+                         ::testing::Values(CSetValueCase{"HalfRoundsUp", 3, -10, 10, 0, 2.5, 3},
+                                           CSetValueCase{"NegativeHalfRoundsAway", 3, -10, 10, 0, -2.5, -3},
+                                           CSetValueCase{"HundredthsTruncate", 1, 0, 1, 0, 0.0449, 0.04},
+                                           CSetValueCase{"AboveMaximum", 3, 0, 10, 0, 12, 10},
+                                           CSetValueCase{"InvertedRangeMinimumWins", 3, 5, 3, 0, 4, 5},
+                                           CSetValueCase{"InvertedRangeMinimumWinsHigh", 3, 5, 3, 0, 100, 5},
+                                           CSetValueCase{"OddParity", 3, 0, 100, 1, 4, 5},
+                                           CSetValueCase{"EvenParity", 3, 0, 100, 2, 7, 6},
+                                           CSetValueCase{"EvenParityNegative", 3, -10, 10, 2, -3, -4},
+                                           CSetValueCase{"OddParityNegative", 3, -10, 10, 1, -3, -3},
+                                           CSetValueCase{"OddParityMayPassEvenMaximum", 3, 0, 10, 1, 10, 11},
+                                           CSetValueCase{"ParityOnlyWithStepOne", 2, 0, 100, 1, 4, 4},
+                                           CSetValueCase{"HugeGivesMaximum", 3, 6, 300, 0, 1e99, 300},
+                                           CSetValueCase{"HugeNegativeGivesMinimum", 3, 6, 300, 0, -1e99, 6},
+                                           CSetValueCase{"InfinityGivesMaximum", 3, 6, 300, 0, HUGE_VAL, 300},
+                                           CSetValueCase{"NaNGivesMinimum", 3, 6, 300, 0, kNaN, 6},
+                                           CSetValueCase{"LargestStepHuge", 6, 0, 1e6, 0, 1e99, 1e6}),
+                         [](const ::testing::TestParamInfo<CSetValueCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(NumericCtrl, StepsFollowParity)
 {
@@ -118,7 +118,8 @@ TEST(NumericCtrl, FormatsByStep)
         int stepIndex;
         double value;
         const char* text;
-    } cases[] = {{4, 120, "120"}, {2, 0.5, "0.5"}, {6, 7, "   7"}, {0, 1.5, "1.500"}, {3, -3, "-3"}, {5, 5, "  5"}};
+    } cases[] = {{4, 120, "120"},   {2, 0.5, "0.5"}, {6, 7, "   7"},
+                 {0, 1.5, "1.500"}, {3, -3, "-3"},   {5, 5, "  5"}};
     for (const auto& c : cases)
     {
         CModel m;

@@ -47,7 +47,8 @@ long Difference(const DWORD* a, const DWORD* b, int count)
     long sum = 0;
     for (int i = 0; i < count; ++i)
         for (int shift = 0; shift < 32; shift += 8)
-            sum += std::labs(static_cast<long>((a[i] >> shift) & 0xFF) - static_cast<long>((b[i] >> shift) & 0xFF));
+            sum += std::labs(static_cast<long>((a[i] >> shift) & 0xFF) -
+                             static_cast<long>((b[i] >> shift) & 0xFF));
     return sum;
 }
 } // namespace
@@ -137,12 +138,13 @@ TEST_F(SkinManager, BuiltInSkinsHaveTheirSizesSoftEdgesAndDistinctLooks)
     EXPECT_EQ(thumb[3 * 13 + 6] >> 24, 255u) << "the tip over column 6";
     EXPECT_EQ(thumb[0] >> 24, 0u);
     // Hot and pressed looks differ plainly from the normal ones.
-    const std::pair<UINT, UINT> pairs[] = {{729, 732}, {730, 733}, {735, 736}, {739, 740}, {739, 741}, {740, 741},
-                                           {742, 743}, {742, 744}};
+    const std::pair<UINT, UINT> pairs[] = {{729, 732}, {730, 733}, {735, 736}, {739, 740},
+                                           {739, 741}, {740, 741}, {742, 743}, {742, 744}};
     for (const auto& [a, b] : pairs)
     {
         const int side = a >= 742 ? 11 : a >= 739 ? 16 : a >= 735 ? 13 : 15;
-        EXPECT_GT(Difference(LoadRawImage(a, side, side), LoadRawImage(b, side, side), side * side), 20L * side * side)
+        EXPECT_GT(Difference(LoadRawImage(a, side, side), LoadRawImage(b, side, side), side * side),
+                  20L * side * side)
             << a << " / " << b;
     }
 }

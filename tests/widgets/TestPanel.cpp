@@ -44,7 +44,16 @@ platform::CDlgTemplate PanelTemplate(const CPanelOptions& o)
 
 BEGIN_MESSAGE_MAP(CTestPanel, CDialog)
 ON_WM_KEYDOWN()
+AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, args.result = self->OnEraseBkgnd(reinterpret_cast<HDC>(args.wParam)))
 END_MESSAGE_MAP()
+
+BOOL CTestPanel::OnEraseBkgnd(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
+}
 
 CTestPanel::CTestPanel(const CPanelOptions& o) : options(o)
 {
@@ -55,16 +64,18 @@ BOOL CTestPanel::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const std::map<int, RECT> places = {
-        {kFrameId, {8, 8, 8 + 260, 8 + 96}},  {kSliderId, {20, 30, 20 + options.sliderWidth, 50}},
-        {kEditId, {170, 30, 170 + 40, 50}},   {kGraphId, {214, 26, 214 + 48, 26 + 48}},
-        {kGaussianId, {280, 10, 328, 58}},    {kLaterGraphId, {280, 64, 328, 112}},
-        {kCheckId, {20, 70, 20 + 150, 70 + 24}}, {IDOK, {180, 150, 250, 174}}, {kSpareId, {340, 150, 388, 198}},
-        {IDCANCEL, {260, 150, 330, 174}}, {kSlider2Id, {20, 112, 161, 132}},
-        {kEdit2Id, {170, 112, 210, 132}}, {kCheck2Id, {20, 150, 170, 166}}};
+        {kFrameId, {8, 8, 8 + 260, 8 + 96}},     {kSliderId, {20, 30, 20 + options.sliderWidth, 50}},
+        {kEditId, {170, 30, 170 + 40, 50}},      {kGraphId, {214, 26, 214 + 48, 26 + 48}},
+        {kGaussianId, {280, 10, 328, 58}},       {kLaterGraphId, {280, 64, 328, 112}},
+        {kCheckId, {20, 70, 20 + 150, 70 + 24}}, {IDOK, {180, 150, 250, 174}},
+        {kSpareId, {340, 150, 388, 198}},        {IDCANCEL, {260, 150, 330, 174}},
+        {kSlider2Id, {20, 112, 161, 132}},       {kEdit2Id, {170, 112, 210, 132}},
+        {kCheck2Id, {20, 150, 170, 166}}};
     for (const auto& [id, r] : places)
         if (HWND item = ::GetDlgItem(m_hWnd, id))
             ::SetWindowPos(item, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
 
+    ::ShowWindow(::GetDlgItem(m_hWnd, kSpareId), SW_HIDE);
     frame.SubclassDlgItem(kFrameId, this);
     CSGraphCtrl::SetNextGraphType(GRAPH_LOGISTIC);
     std::vector<UINT> types = {SYNC_CTRL_SLIDER, SYNC_CTRL_EDIT};

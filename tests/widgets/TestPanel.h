@@ -34,8 +34,8 @@ enum
 
 struct CPanelOptions
 {
-    bool withGraph = true;       // the group holds a curve preview beside slider and edit
-    bool extraGraphs = false;    // two more curve previews, made after SetNextGraphType(1)
+    bool withGraph = true;    // the group holds a curve preview beside slider and edit
+    bool extraGraphs = false; // two more curve previews, made after SetNextGraphType(1)
     CNumericSettings settings = {6, 300, 50.4, 3};
     int sliderWidth = 141;
     const char* checkCaption = "Prevent noise";
@@ -77,6 +77,9 @@ class CTestPanel : public CDialog
 
   protected:
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    // The panel's face in the button-face colour (the stand-in dialog class
+    // erases nothing yet).
+    BOOL OnEraseBkgnd(HDC dc);
     DECLARE_MESSAGE_MAP()
 };
 

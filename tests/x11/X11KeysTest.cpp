@@ -2,6 +2,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "X11Keys.h"
 
 #include "WinUser.h"
@@ -21,6 +23,12 @@ struct CKeyCase
     UINT key;
     char32_t character;
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const CKeyCase kKeyCases[] = {
     {"LowerLetter", XK_a, 'A', U'a'},

@@ -4,6 +4,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "X11Connection.h"
 #include "X11Window.h"
 #include "XvfbServer.h"
@@ -65,6 +67,12 @@ struct CRoad
     const char* name;
     bool shared;
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CRoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class X11Present : public ::testing::TestWithParam<CRoad>
 {
@@ -130,10 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, X11Present,
 
 TEST(X11Connection, NoServerThereIsAOneLineError)
 {
-    CXvfbServer server;
-    ORBRYN_REQUIRE_XVFB(server);
-    const std::string name = server.Name();
-    server.Stop();
+    const std::string name = testsupport::UnusedDisplayName();
     std::string error;
     EXPECT_EQ(CX11Connection::Open(name, error), nullptr);
     EXPECT_EQ(error, "cannot open the X11 display " + name);

@@ -6,6 +6,8 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ChildProcess.h"
 #include "XvfbServer.h"
 
@@ -29,6 +31,12 @@ struct CLostCase
     std::string out;     // what the program wrote to standard output
     std::string failure; // its one line, before the display's name
 };
+
+// Test names say the case; gtest would print its bytes.
+void PrintTo(const CLostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<CLostCase> LostCases()
 {
@@ -79,10 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, X11LostServer, ::testing::ValuesIn(LostCases(
 
 TEST(X11Program, ADisplayThatNeverAnsweredCancelsTheDialogAndFails)
 {
-    CXvfbServer server;
-    ORBRYN_REQUIRE_XVFB(server);
-    const std::string name = server.Name();
-    server.Stop();
+    const std::string name = testsupport::UnusedDisplayName();
     CChildProcess program(X11_MODAL_CHILD, {}, DisplayEnvironment(name));
     ASSERT_TRUE(program.Wait(30)) << "the program hangs without its display";
     EXPECT_EQ(program.ExitStatus(), 1);

@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,8 +43,23 @@ std::string LogPath()
 }
 
 // A test's own connections must not take the test down when their server
-// goes: Xlib's default would exit the process.
+// goes, nor when a window they look at went away meanwhile: Xlib's
+// defaults would exit the process.
 void QuietIoErrorExit(Display*, void*) {}
+
+std::mutex g_usersMutex;
+std::vector<Display*> g_users;
+XErrorHandler g_otherErrors = nullptr;
+
+int QuietError(Display* display, XErrorEvent* error)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_usersMutex);
+        if (std::find(g_users.begin(), g_users.end(), display) != g_users.end())
+            return 0;
+    }
+    return g_otherErrors ? g_otherErrors(display, error) : 0;
+}
 } // namespace
 
 CXvfbServer::CXvfbServer(int width, int height)
@@ -234,6 +251,16 @@ CXTestUser::CXTestUser(const std::string& displayName)
     if (!m_display)
         return;
     XSetIOErrorExitHandler(m_display, &QuietIoErrorExit, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(g_usersMutex);
+        g_users.push_back(m_display);
+        static bool installed = false;
+        if (!installed)
+        {
+            g_otherErrors = XSetErrorHandler(&QuietError);
+            installed = true;
+        }
+    }
     int event = 0, error = 0, major = 0, minor = 0;
     m_xtest = XTestQueryExtension(m_display, &event, &error, &major, &minor);
 }
@@ -246,7 +273,13 @@ CXTestUser::~CXTestUser()
 void CXTestUser::Disconnect()
 {
     if (m_display)
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_usersMutex);
+            g_users.erase(std::remove(g_users.begin(), g_users.end(), m_display), g_users.end());
+        }
         XCloseDisplay(m_display);
+    }
     m_display = nullptr;
 }
 
@@ -401,6 +434,18 @@ CCapture CXTestUser::Capture(Window window)
         }
     XDestroyImage(image);
     return capture;
+}
+
+std::string UnusedDisplayName()
+{
+    for (int n = 60000 + getpid() % 5000;; ++n)
+    {
+        const std::string number = std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number, ec) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock", ec))
+            return ":" + number;
+    }
 }
 
 std::string ArtefactPath(const std::string& name)

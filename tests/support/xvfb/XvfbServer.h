@@ -112,6 +112,10 @@ class CXTestUser
     bool m_xtest = false;
 };
 
+// A display name where no server listens (and where Xvfb, which takes the
+// lowest free numbers, starts none while the test runs).
+std::string UnusedDisplayName();
+
 // The folder where tests keep what a person should be able to look at
 // (screenshots), created on first use: <build>/test-artefacts.
 std::string ArtefactPath(const std::string& name);
