@@ -3,12 +3,8 @@
 // buttons, and tool buttons for the view's zoom, hand and mask-brush tools.
 #pragma once
 
+#include "DialogIds.h"
 #include "PluginMainDlg.h"
-
-// What the filter run builds the product's dialog with.
-constexpr UINT IDD_MAIN_DIALOG = 3358;
-constexpr UINT IDS_MAIN_CAPTION = 57347;
-constexpr UINT IDR_DIALOG_TOOLBAR = 128;
 
 class CRovuzEzavMainDlg : public CPluginMainDlg
 {
