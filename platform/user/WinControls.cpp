@@ -15,6 +15,7 @@
 #include "WinWindow.h"
 #include "WinControlPaint.h"
 #include "WinPaint.h"
+#include "WinProgress.h"
 #include "WindowSystem.h"
 
 #include <string>
@@ -817,5 +818,6 @@ void RegisterBuiltInClasses()
     RegisterBuiltInClass("ListBox", PaintedProc<ListBoxProc>, 0);
     RegisterBuiltInClass("ComboBox", PaintedProc<ComboBoxProc>, 0);
     RegisterBuiltInClass(platform::kDialogClassName, DefDlgProcA, DLGWINDOWEXTRA);
+    RegisterProgressClass();
 }
 } // namespace platform::ws

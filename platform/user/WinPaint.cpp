@@ -359,9 +359,10 @@ void OnWindowDestroyed(const WindowPtr& window)
 {
     if (window->parent)
     {
-        if ((window->style & WS_VISIBLE) && !window->destroying)
-            InvalidateUnder(window->parent, window->rect);
-        else if (WindowPtr parent = FindAnyThread(window->parent); parent && !parent->destroying)
+        // What a shown child covered is painted again, unless its parent
+        // goes too.
+        WindowPtr parent = FindAnyThread(window->parent);
+        if ((window->style & WS_VISIBLE) && parent && !parent->destroying)
             InvalidateUnder(window->parent, window->rect);
         return;
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -241,4 +242,41 @@ TEST_F(WinControlPaint, OwnerDrawnControlsAskTheirParent)
     EXPECT_TRUE(Log().draws.back().itemState & ODS_SELECTED);
     SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     Pump();
+}
+
+#include "ProgressCtrl.h"
+
+TEST_F(WinControlPaint, AProgressBarKeepsItsPositionInItsRangeAndShowsIt)
+{
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), CWnd::FromHandle(parent), 40));
+    int low = -1, high = -1;
+    progress.GetRange(low, high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 100);
+    progress.SetRange32(0, 200);
+    struct Step
+    {
+        const char* what;
+        std::function<int()> act;
+        int answer;
+        int position;
+    };
+    const Step steps[] = {
+        {"set", [&] { return progress.SetPos(50); }, 0, 50},
+        {"above the range", [&] { return progress.SetPos(500); }, 50, 200},
+        {"below the range", [&] { return progress.OffsetPos(-300); }, 200, 0},
+        {"step", [&] { progress.SetStep(150); return progress.StepIt(); }, 0, 150},
+        {"a step past the end wraps", [&] { return progress.StepIt(); }, 150, 100},
+    };
+    for (const Step& step : steps)
+    {
+        EXPECT_EQ(step.act(), step.answer) << step.what;
+        EXPECT_EQ(progress.GetPos(), step.position) << step.what;
+    }
+    // Half of 200: the left half of the bar's inside is highlighted.
+    Pump();
+    EXPECT_EQ(Pixel(10 + 1 + 20, 20), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(10 + 1 + 80, 20), GetSysColor(COLOR_BTNFACE));
+    progress.DestroyWindow();
 }

@@ -116,17 +116,23 @@ class CRecordingDisplay : public platform::IDisplayBackend
 class WinPaint : public ::testing::Test
 {
   protected:
+    // The class, with its blue background brush, lives as long as the suite.
+    static void SetUpTestSuite()
+    {
+        background = CreateSolidBrush(kBlue);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = PaintingProc;
+        wc.hbrBackground = background;
+        wc.lpszClassName = "PaintTestWindow";
+        RegisterClassA(&wc);
+    }
+    static void TearDownTestSuite()
+    {
+        UnregisterClassA("PaintTestWindow", nullptr);
+        DeleteObject(background);
+    }
     void SetUp() override
     {
-        static const bool registered = []
-        {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = PaintingProc;
-            wc.hbrBackground = CreateSolidBrush(kBlue);
-            wc.lpszClassName = "PaintTestWindow";
-            return RegisterClassA(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
         Painted().clear();
         Events().clear();
     }
@@ -162,6 +168,7 @@ class WinPaint : public ::testing::Test
     }
 
     HWND top = nullptr;
+    static inline HBRUSH background = nullptr;
 };
 } // namespace
 
