@@ -122,14 +122,37 @@ void CX11Backend::WindowCreated(const CTopLevelInfo& info)
         return;
     CX11Window* owner = info.owner ? WindowOf(info.owner) : nullptr;
     auto window = std::make_unique<CX11Window>(*m_connection, info, owner ? owner->Id() : 0);
+    if (info.owner)
+        m_owners[info.hwnd] = info.owner;
     m_handles[window->Id()] = info.hwnd;
     m_windows[info.hwnd] = std::move(window);
 }
 
 void CX11Backend::WindowShown(HWND hwnd, bool visible)
 {
-    if (CX11Window* window = m_lost ? nullptr : WindowOf(hwnd))
-        window->Show(visible);
+    CX11Window* window = m_lost ? nullptr : WindowOf(hwnd);
+    if (!window)
+        return;
+    if (!visible)
+        GiveFocusToOwner(hwnd);
+    window->Show(visible);
+}
+
+void CX11Backend::GiveFocusToOwner(HWND hwnd)
+{
+    // A dialog that goes hands the keyboard back to the window it belongs
+    // to, as the owner is activated again there; X would give it to the
+    // root.
+    auto owner = m_owners.find(hwnd);
+    CX11Window* window = WindowOf(hwnd);
+    CX11Window* to = owner == m_owners.end() ? nullptr : WindowOf(owner->second);
+    if (!window || !to || !to->Mapped() || !window->Mapped())
+        return;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_connection->display(), &focus, &revert);
+    if (focus == window->Id())
+        XSetInputFocus(m_connection->display(), to->Id(), RevertToParent, CurrentTime);
 }
 
 void CX11Backend::WindowMoved(HWND hwnd, const RECT& rect)
@@ -149,6 +172,9 @@ void CX11Backend::WindowDestroyed(HWND hwnd)
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
+    if (!m_lost)
+        GiveFocusToOwner(hwnd);
+    m_owners.erase(hwnd);
     if (m_grab == it->second->Id())
         m_grab = 0;
     m_exposed.erase(it->second->Id());

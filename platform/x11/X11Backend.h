@@ -73,11 +73,13 @@ class CX11Backend final : public IDisplayBackend
     CX11Window* WindowOf(HWND hwnd) const;
     CX11Window* WindowOf(Window window) const;
     void ShowWhole(CX11Window& window);
+    void GiveFocusToOwner(HWND hwnd);
     Cursor XCursorOf(HCURSOR cursor);
 
     std::unique_ptr<CX11Connection> m_connection;
     std::map<HWND, std::unique_ptr<CX11Window>> m_windows;
     std::map<Window, HWND> m_handles;
+    std::map<HWND, HWND> m_owners; // of the windows that have one
     int m_wakeFd = -1;
     std::atomic<bool> m_woken{false};
     bool m_lost = false;

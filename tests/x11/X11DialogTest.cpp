@@ -11,6 +11,7 @@
 
 #include "WinMessage.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -146,6 +147,63 @@ TEST_F(X11Dialog, ClickedAndTypedIntoWithRealInputAndShownPixelForPixel)
     EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(dialog.text, "Hello X11");
     EXPECT_EQ(dialog.checked, 1);
+}
+
+// The person answers a message box the dialog owns with Return, then types
+// on with the pointer away from every window: the keyboard went back to the
+// dialog with the box.
+std::string AnswerTheBoxAndTypeOn(const std::string& display, CTestDialog& dialog)
+{
+    CXTestUser user(display);
+    if (!user.Ready() || !user.WaitForWindow("X11 test dialog", 20))
+        return "the dialog never showed on the display";
+    user.MoveTo(1900, 1070);
+    PostMessageA(dialog.shown, x11test::kMessageShowBox, 0, 0);
+    const Window box = user.WaitForWindow("Box over dialog", 20);
+    if (!box)
+        return "the box never showed";
+    Window transientFor = 0;
+    if (!XGetTransientForHint(user.display(), box, &transientFor) ||
+        transientFor != user.WaitForWindow("X11 test dialog", 1))
+        return "the box is not the dialog's";
+    user.Key(XK_Return);
+    for (int tries = 0; tries < 500 && user.IsShown("Box over dialog"); ++tries)
+        std::this_thread::sleep_for(10ms);
+    if (dialog.boxAnswer != IDOK)
+        return "the box answered " + std::to_string(dialog.boxAnswer);
+    user.Type("ab");
+    CStateRequest request;
+    CDialogState state;
+    const auto start = std::chrono::steady_clock::now();
+    while (request.Ask(dialog.shown, state, 10s) && state.text != "ab" &&
+           std::chrono::steady_clock::now() - start < 10s)
+        std::this_thread::sleep_for(20ms);
+    if (state.text != "ab")
+        return "the edit shows \"" + state.text + "\"";
+    PostMessageA(dialog.shown, WM_COMMAND, IDOK, 0);
+    return "";
+}
+
+TEST_F(X11Dialog, AMessageBoxItOwnsGivesTheKeyboardBack)
+{
+    CTestDialog dialog(true);
+    auto person = std::async(std::launch::async,
+                             [&]
+                             {
+                                 std::string failure = AnswerTheBoxAndTypeOn(server.Name(), dialog);
+                                 if (!failure.empty() && dialog.shown)
+                                 {
+                                     // Ends the box (if it is up) and the dialog.
+                                     CXTestUser user(server.Name());
+                                     user.Key(XK_Escape);
+                                     PostMessageA(dialog.shown, WM_COMMAND, IDCANCEL, 0);
+                                 }
+                                 return failure;
+                             });
+    const INT_PTR answer = dialog.DoModal();
+    EXPECT_EQ(person.get(), "");
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(dialog.text, "ab");
 }
 
 TEST_F(X11Dialog, AWorkerThreadsPostedMessageWakesTheWaitingLoop)

@@ -111,18 +111,13 @@ TEST(X11Program, FilterhostAboutIsAWindowThatAClickOnOKCloses)
     ASSERT_TRUE(user.Geometry(window, x, y, width, height));
     EXPECT_NEAR(x + width / 2, 1280 / 2, 1);
     EXPECT_LT(y + height, 800);
-    // Painted by now? The box shows its lines on a plain face; wait until
-    // more than the face colour is there.
-    CCapture capture;
-    for (int tries = 0; tries < 100; ++tries)
+    // The screenshot once the box is painted: two captures in a row alike.
+    CCapture capture, previous;
+    for (int tries = 0; tries < 100 && (capture.pixels.empty() || capture.pixels != previous.pixels); ++tries)
     {
-        capture = user.Capture(window);
-        int dark = 0;
-        for (int i = 0; i + 3 < int(capture.pixels.size()); i += 4)
-            dark += capture.pixels[i] < 96 && capture.pixels[i + 1] < 96 && capture.pixels[i + 2] < 96;
-        if (dark > 200)
-            break;
+        previous = capture;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        capture = user.Capture(window);
     }
     std::string error;
     ASSERT_TRUE(capture.SavePng(testsupport::ArtefactPath("filterhost-about.png"), error)) << error;

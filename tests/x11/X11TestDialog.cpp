@@ -4,6 +4,7 @@
 #include "GdiObjects.h"
 #include "WinDialog.h"
 #include "WinMessage.h"
+#include "WinMessageBox.h"
 #include "WinWindow.h"
 
 #include <cstring>
@@ -120,6 +121,11 @@ LRESULT CTestDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         workerArrival = std::chrono::steady_clock::now();
         workerArrived = true;
         EndDialog(kWorkerAnswer);
+        return 0;
+    }
+    if (message == kMessageShowBox)
+    {
+        boxAnswer = MessageBoxA(m_hWnd, "Keep the text?", "Box over dialog", MB_OKCANCEL);
         return 0;
     }
     if (message != kMessageState)

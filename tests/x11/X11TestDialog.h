@@ -24,6 +24,8 @@ constexpr UINT kMessageState = 0x8000 + 40;
 // A worker's message: the dialog notes when it came and ends with kWorkerAnswer.
 constexpr UINT kMessageWorker = 0x8000 + 41;
 constexpr int kWorkerAnswer = 100;
+// Asks the dialog to show a message box it owns ("Box over dialog").
+constexpr UINT kMessageShowBox = 0x8000 + 42;
 
 // The dialog with an edit and a check box ("X11 test dialog"), or, with
 // withEdit false, only an OK button ("X11 quiet dialog").
@@ -63,6 +65,8 @@ class CTestDialog : public CDialog
     std::atomic<HWND> shown{nullptr};
     std::atomic<bool> workerArrived{false};
     std::chrono::steady_clock::time_point workerArrival;
+    // What the box of kMessageShowBox answered.
+    std::atomic<int> boxAnswer{0};
     // What OK found in the controls.
     std::string text;
     int checked = -1;
