@@ -36,12 +36,14 @@ bool FromAlphaPicture(CxImage& kit, CBandedImage& image)
         return false;
     if (image.SetChannelView(gray ? CHANNEL_GRAY : CHANNEL_RGB, VIEW_ACCESS_WRITE).Failed())
         return false;
-    bool copied = CopyRows(image, height, size_t(width) * (gray ? 1 : 3),
-                           [](CxImage& k, int y) { return k.GetBits(DWORD(y)); }, kit);
-    copied = copied && image.SetChannelView(CHANNEL_NONE).Succeeded() &&
-             image.SetChannelView(CHANNEL_ALPHA, VIEW_ACCESS_WRITE).Succeeded() &&
-             CopyRows(image, height, size_t(width), [](CxImage& k, int y) { return k.AlphaGetPointer(0, y); },
-                      kit);
+    bool copied = CopyRows(
+        image, height, size_t(width) * (gray ? 1 : 3), [](CxImage& k, int y) { return k.GetBits(DWORD(y)); },
+        kit);
+    copied =
+        copied && image.SetChannelView(CHANNEL_NONE).Succeeded() &&
+        image.SetChannelView(CHANNEL_ALPHA, VIEW_ACCESS_WRITE).Succeeded() &&
+        CopyRows(
+            image, height, size_t(width), [](CxImage& k, int y) { return k.AlphaGetPointer(0, y); }, kit);
     // The view goes in every case; a failure to remove it fails the load.
     return image.SetChannelView(CHANNEL_NONE).Succeeded() && copied;
 }
@@ -67,7 +69,8 @@ int LoadPngResource(UINT resourceId, CBandedImage* image)
     bool ok;
     try
     {
-        ok = kit.AlphaIsValid() ? FromAlphaPicture(kit, made) : made.CreateFromPackedDib(kit.GetDIB()).Succeeded();
+        ok = kit.AlphaIsValid() ? FromAlphaPicture(kit, made)
+                                : made.CreateFromPackedDib(kit.GetDIB()).Succeeded();
         ok = ok && image->MoveFrom(made).Succeeded();
     }
     catch (const CCoreError&)

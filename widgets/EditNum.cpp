@@ -184,7 +184,8 @@ void CNEdit::OnTimer(UINT_PTR id)
     if (id == IDT_COMMIT)
     {
         CEditNumButton* button = m_field->m_button;
-        const bool popupOpen = button->m_popup && button->m_popup->m_hWnd && button->m_popup->IsWindowVisible();
+        const bool popupOpen =
+            button->m_popup && button->m_popup->m_hWnd && button->m_popup->IsWindowVisible();
         if (popupOpen || m_field->InGroup(::GetCapture()))
             SetTimer(IDT_COMMIT, UINT(m_field->m_commitDelay));
         else
@@ -349,9 +350,10 @@ void CEditNumButton::OnLButtonDown(UINT, CPoint point)
         width = (work.bottom - work.top) * 2 / 3;
     const double value = field.GetValue();
     const double min = field.m_min, max = field.m_max;
-    const double position = IsLog(field.m_scale, min) && value > 0
-                                ? min + (max - min) * (std::log(value) - std::log(min)) / (std::log(max) - std::log(min))
-                                : value;
+    const double position =
+        IsLog(field.m_scale, min) && value > 0
+            ? min + (max - min) * (std::log(value) - std::log(min)) / (std::log(max) - std::log(min))
+            : value;
     RECT window;
     GetWindowRect(&window);
     RECT r{};
@@ -443,7 +445,8 @@ int CEditNumSlider::ThumbAt(const RECT& r) const
     if (width <= 0 || m_max == m_min)
         return r.left;
     if (IsLog(m_scale, m_min) && m_value > 0)
-        return r.left + int((std::log(m_value) - std::log(m_min)) / (std::log(m_max) - std::log(m_min)) * width);
+        return r.left +
+               int((std::log(m_value) - std::log(m_min)) / (std::log(m_max) - std::log(m_min)) * width);
     int t = r.left + int((m_value - m_min) * width / (m_max - m_min)) + 4;
     t = std::max(int(r.left), std::min(t, int(r.right)));
     if (t > (r.left + r.right) / 2 && r.right != 0)
@@ -672,7 +675,9 @@ CString CEditNum::FormatValue(double value) const
     if (m_formatType == 4)
     {
         // Held to the 32-bit range before truncating.
-        const double held = value < double(INT32_MIN) ? double(INT32_MIN) : value > double(INT32_MAX) ? double(INT32_MAX) : value;
+        const double held = value < double(INT32_MIN)   ? double(INT32_MIN)
+                            : value > double(INT32_MAX) ? double(INT32_MAX)
+                                                        : value;
         std::snprintf(buffer, sizeof buffer, "%x", static_cast<unsigned int>(static_cast<int32_t>(held)));
     }
     else
@@ -750,11 +755,11 @@ void CEditNum::SetValue(int value, BOOL force, BOOL notify)
     SetValue(double(value), force, notify);
 }
 
-BOOL CEditNum::Init(UINT id, CWnd* parent, int min, int max, int value, int formatType, int scale, int sliderWidth,
-                    int commitDelay, BOOL showButton, BOOL notify)
+BOOL CEditNum::Init(UINT id, CWnd* parent, int min, int max, int value, int formatType, int scale,
+                    int sliderWidth, int commitDelay, BOOL showButton, BOOL notify)
 {
-    return Init(id, parent, double(min), double(max), double(value), formatType, scale, sliderWidth, commitDelay,
-                showButton, notify);
+    return Init(id, parent, double(min), double(max), double(value), formatType, scale, sliderWidth,
+                commitDelay, showButton, notify);
 }
 
 BOOL CEditNum::Init(UINT id, CWnd* parent, double min, double max, double value, int formatType, int scale,
@@ -781,13 +786,15 @@ BOOL CEditNum::Init(UINT id, CWnd* parent, double min, double max, double value,
     RECT client;
     GetClientRect(&client);
     if (!m_edit->Create(WS_CHILD | WS_VISIBLE,
-                        RECT{client.left + 2, client.top + 2, client.right - 18, client.bottom - 2}, this, kEditId))
+                        RECT{client.left + 2, client.top + 2, client.right - 18, client.bottom - 2}, this,
+                        kEditId))
         return FALSE;
     m_edit->SendMessage(WM_SETFONT, parent->SendMessage(WM_GETFONT), FALSE);
     InvalidateRect(m_hWnd, nullptr, TRUE);
     if (m_showButton &&
         !m_button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | BS_CENTER | BS_VCENTER,
-                          RECT{client.right - 17, client.top + 2, client.right - 2, client.bottom - 2}, this, kButtonId))
+                          RECT{client.right - 17, client.top + 2, client.right - 2, client.bottom - 2}, this,
+                          kButtonId))
         return FALSE;
     SetRange(min, max);
     SetValue(value, TRUE, notify);

@@ -44,9 +44,7 @@ ON_WM_MOUSEMOVE()
 ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
-CHyperLink::CHyperLink() : m_hoverColour(GetSysColor(COLOR_HIGHLIGHT))
-{
-}
+CHyperLink::CHyperLink() : m_hoverColour(GetSysColor(COLOR_HIGHLIGHT)) {}
 
 CHyperLink::~CHyperLink()
 {
@@ -153,22 +151,11 @@ void CHyperLink::FitToText()
 
 void CHyperLink::LoadHandCursor()
 {
-    if (m_linkCursor)
-        return;
-    // The hand cursor of the system's help program, when it is there; this
-    // platform has no Windows folder, so the link keeps the system's cursor.
-    const char* windows = std::getenv("WINDIR");
-    if (!windows || !*windows)
-        return;
-    const std::string path = std::string(windows) + "\\winhlp32.exe";
-    if (HMODULE module = LoadLibraryA(path.c_str()))
-    {
-        m_linkCursor = LoadCursorA(module, MAKEINTRESOURCEA(106));
-        // The cursor is kept while the module is; without a copy of it the
-        // module stays loaded.
-        if (!m_linkCursor)
-            FreeLibrary(module);
-    }
+    // The hand cursor comes from the system's help program in the Windows
+    // folder. This platform has neither (it offers no Windows folder to
+    // look in, and loads no program named by the environment), so the link
+    // keeps the cursor that the system sets: WM_SETCURSOR answers FALSE.
+    m_linkCursor = nullptr;
 }
 
 HBRUSH CHyperLink::CtlColor(HDC dc)
@@ -195,7 +182,9 @@ LRESULT CHyperLink::OnPaint(WPARAM, LPARAM)
     CString text;
     GetWindowText(text);
     const DWORD style = GetStyle();
-    UINT flags = DT_NOPREFIX | ((style & 3) == SS_CENTER ? DT_CENTER : (style & 3) == SS_RIGHT ? DT_RIGHT : 0);
+    UINT flags = DT_NOPREFIX | ((style & 3) == SS_CENTER  ? DT_CENTER
+                                : (style & 3) == SS_RIGHT ? DT_RIGHT
+                                                          : 0);
     if (style & SS_CENTERIMAGE)
         flags |= DT_SINGLELINE | DT_VCENTER;
     DrawTextA(dc, text.GetString(), -1, &client, flags);
@@ -251,11 +240,13 @@ void CHyperLink::OnClicked()
 
 int CHyperLink::OpenLink(LPCSTR link, int show)
 {
-    const int opened = int(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", link, nullptr, nullptr, show)));
+    const int opened =
+        int(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", link, nullptr, nullptr, show)));
     if (opened > 32)
         return opened;
     std::string className, command;
-    if (!ReadDefaultValue(".htm", className) || !ReadDefaultValue((className + "\\shell\\open\\command").c_str(), command))
+    if (!ReadDefaultValue(".htm", className) ||
+        !ReadDefaultValue((className + "\\shell\\open\\command").c_str(), command))
         return opened;
     // The link replaces the class command's "%1": a quoted one goes with its
     // quotes, else a bare one; the link follows as one quoted argument.
@@ -283,21 +274,51 @@ CString CHyperLink::OpenErrorMessage(int code)
     const char* reason = nullptr;
     switch (code)
     {
-    case 0: reason = "The operating system is out\nof memory or resources."; break;
-    case 2: reason = "The specified file was not found."; break;
-    case 3: reason = "The specified path was not found."; break;
-    case 5: reason = "The operating system denied\naccess to the specified file."; break;
-    case 8: reason = "There was not enough memory to complete the operation."; break;
-    case 11: reason = "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."; break;
-    case 26: reason = "A sharing violation occurred. "; break;
-    case 27: reason = "The filename association is\nincomplete or invalid."; break;
-    case 28: reason = "The DDE transaction could not\nbe completed because the request timed out."; break;
-    case 29: reason = "The DDE transaction failed."; break;
-    case 30: reason = "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."; break;
-    case 31: reason = "There is no application associated\nwith the given filename extension."; break;
-    case 32: reason = "The specified dynamic-link library was not found."; break;
-    case kCommandLineTooLong: reason = "The link is too long to be opened."; break;
-    default: break;
+    case 0:
+        reason = "The operating system is out\nof memory or resources.";
+        break;
+    case 2:
+        reason = "The specified file was not found.";
+        break;
+    case 3:
+        reason = "The specified path was not found.";
+        break;
+    case 5:
+        reason = "The operating system denied\naccess to the specified file.";
+        break;
+    case 8:
+        reason = "There was not enough memory to complete the operation.";
+        break;
+    case 11:
+        reason = "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
+        break;
+    case 26:
+        reason = "A sharing violation occurred. ";
+        break;
+    case 27:
+        reason = "The filename association is\nincomplete or invalid.";
+        break;
+    case 28:
+        reason = "The DDE transaction could not\nbe completed because the request timed out.";
+        break;
+    case 29:
+        reason = "The DDE transaction failed.";
+        break;
+    case 30:
+        reason = "The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
+                 "processed.";
+        break;
+    case 31:
+        reason = "There is no application associated\nwith the given filename extension.";
+        break;
+    case 32:
+        reason = "The specified dynamic-link library was not found.";
+        break;
+    case kCommandLineTooLong:
+        reason = "The link is too long to be opened.";
+        break;
+    default:
+        break;
     }
     CString message("Unable to open hyperlink:\n\n");
     if (reason)
@@ -323,9 +344,7 @@ ON_WM_TIMER()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-CHyperLogoCtrl::CHyperLogoCtrl() : m_target(kDefaultLogoTarget)
-{
-}
+CHyperLogoCtrl::CHyperLogoCtrl() : m_target(kDefaultLogoTarget) {}
 
 CHyperLogoCtrl::~CHyperLogoCtrl()
 {
@@ -414,57 +433,13 @@ void CHyperLogoCtrl::OnMouseMove(UINT, CPoint)
 
 void CHyperLogoCtrl::OnTimer(UINT_PTR id)
 {
-    auto stop = [this]()
-    {
-        KillTimer(IDT_LOGO_TIP_HOVER);
-        m_hoverTimer = 0;
-    };
-    if (!m_toolTipEnabled)
-    {
-        if (id == IDT_LOGO_TIP_HOVER && m_hoverTimer == IDT_LOGO_TIP_HOVER)
-            stop();
-    }
-    else if (id == IDT_LOGO_TIP_HOVER)
-    {
-        POINT screen;
-        GetCursorPos(&screen);
-        POINT client = screen;
-        ScreenToClient(&client);
-        if (m_toolTip.GetStyle() & WS_VISIBLE)
-        {
-            RECT r;
-            GetClientRect(&r);
-            if (!PtInRect(&r, client))
-            {
-                m_toolTip.Hide();
-                stop();
-            }
-        }
-        else
-        {
-            RECT w;
-            GetWindowRect(&w);
-            if (PtInRect(&w, screen))
-            {
-                m_toolTip.SetTextFromResource(screen, m_toolTip.m_stringId);
-                m_toolTip.Show();
-            }
-            else
-                stop();
-            UpdateWindow(m_hWnd);
-        }
-    }
+    ToolTipHoverTick(*this, m_toolTip, m_toolTipEnabled != 0, m_hoverTimer, IDT_LOGO_TIP_HOVER, id,
+                     [this](POINT screen) { m_toolTip.SetTextFromResource(screen, m_toolTip.m_stringId); });
     Default();
 }
 
 void CHyperLogoCtrl::OnKillFocus(CWnd*)
 {
-    if (m_toolTipEnabled && m_toolTip.m_hWnd && (m_toolTip.GetStyle() & WS_VISIBLE))
-        m_toolTip.Hide();
-    if (m_hoverTimer == IDT_LOGO_TIP_HOVER)
-    {
-        KillTimer(IDT_LOGO_TIP_HOVER);
-        m_hoverTimer = 0;
-    }
+    ToolTipFocusLost(*this, m_toolTip, m_toolTipEnabled != 0, m_hoverTimer, IDT_LOGO_TIP_HOVER);
     Default();
 }

@@ -77,61 +77,20 @@ void CTCButton::OnMouseMove(UINT flags, CPoint point)
 
 void CTCButton::OnTimer(UINT_PTR id)
 {
-    auto stop = [this]()
-    {
-        KillTimer(IDT_TIP_HOVER);
-        m_hoverTimer = 0;
-    };
-    if (!m_toolTipEnabled)
-    {
-        if (id == IDT_TIP_HOVER && m_hoverTimer == IDT_TIP_HOVER)
-            stop();
-    }
-    else if (id == IDT_TIP_HOVER)
-    {
-        POINT screen;
-        GetCursorPos(&screen);
-        POINT client = screen;
-        ScreenToClient(&client);
-        if (m_toolTip.GetStyle() & WS_VISIBLE)
-        {
-            RECT r;
-            GetClientRect(&r);
-            if (!PtInRect(&r, client))
-            {
-                m_toolTip.Hide();
-                stop();
-            }
-        }
-        else
-        {
-            RECT w;
-            GetWindowRect(&w);
-            if (PtInRect(&w, screen))
-            {
-                if (m_toolTipId)
-                    m_toolTip.SetTextFromResource(screen, m_toolTipId);
-                else
-                    m_toolTip.SetText(screen, m_toolTipText.GetString());
-                m_toolTip.Show();
-            }
-            else
-                stop();
-            UpdateWindow(m_hWnd);
-        }
-    }
+    ToolTipHoverTick(*this, m_toolTip, m_toolTipEnabled != 0, m_hoverTimer, IDT_TIP_HOVER, id,
+                     [this](POINT screen)
+                     {
+                         if (m_toolTipId)
+                             m_toolTip.SetTextFromResource(screen, m_toolTipId);
+                         else
+                             m_toolTip.SetText(screen, m_toolTipText.GetString());
+                     });
     Default();
 }
 
 void CTCButton::OnKillFocus(CWnd*)
 {
-    if (m_toolTipEnabled && m_toolTip.m_hWnd && (m_toolTip.GetStyle() & WS_VISIBLE))
-        m_toolTip.Hide();
-    if (m_hoverTimer == IDT_TIP_HOVER)
-    {
-        KillTimer(IDT_TIP_HOVER);
-        m_hoverTimer = 0;
-    }
+    ToolTipFocusLost(*this, m_toolTip, m_toolTipEnabled != 0, m_hoverTimer, IDT_TIP_HOVER);
     Default();
 }
 
@@ -232,8 +191,8 @@ void CTCButton::ComposeImage(HDC memory, HBITMAP bitmap, int)
             // The image centred, moved by (1, 1) while pressed unless it has
             // no frame; a larger image is clipped to the canvas, its source
             // rectangle shifted alike.
-            RECT target{(canvas.GetWidth() - m_image.GetWidth()) / 2, (canvas.GetHeight() - m_image.GetHeight()) / 2,
-                        0, 0};
+            RECT target{(canvas.GetWidth() - m_image.GetWidth()) / 2,
+                        (canvas.GetHeight() - m_image.GetHeight()) / 2, 0, 0};
             if (m_pressed && m_frameStyle != TCB_FRAME_NONE)
                 OffsetRect(&target, 1, 1);
             target.right = target.left + source.GetWidth();
@@ -259,8 +218,9 @@ void CTCButton::ComposeImage(HDC memory, HBITMAP bitmap, int)
                 }
             }
         }
-        canvas.DrawAt(memory, 0, 0, canvas.GetWidth(), canvas.GetHeight(), 0, 0, canvas.GetWidth(),
-                      canvas.GetHeight())
+        canvas
+            .DrawAt(memory, 0, 0, canvas.GetWidth(), canvas.GetHeight(), 0, 0, canvas.GetWidth(),
+                    canvas.GetHeight())
             .GetCode();
     }
     catch (const CCoreError&)

@@ -2,6 +2,7 @@
 
 #include "AfxResource.h"
 #include "WinGdi.h"
+#include "WinInput.h"
 #include "WinModule.h"
 #include "WinPaint.h"
 #include "WinWindow.h"
@@ -37,8 +38,8 @@ BOOL CToolTipWnd::Create(CWnd* owner)
     if (!RegisterToolTipClass())
         return FALSE;
     m_owner = owner;
-    return CreateEx(WS_EX_TOOLWINDOW, kToolTipClass, "MultiLine ToolTip Wnd", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
-                    owner ? owner->m_hWnd : nullptr, nullptr);
+    return CreateEx(WS_EX_TOOLWINDOW, kToolTipClass, "MultiLine ToolTip Wnd", WS_POPUP | WS_BORDER, 0, 0, 0,
+                    0, owner ? owner->m_hWnd : nullptr, nullptr);
 }
 
 HFONT CToolTipWnd::ToolTipFont() const
@@ -153,4 +154,58 @@ LRESULT CToolTipWnd::OnPaint(WPARAM, LPARAM)
         SelectObject(dc, oldFont);
     EndPaint(m_hWnd, &paint);
     return 0;
+}
+
+void ToolTipHoverTick(CWnd& owner, CToolTipWnd& tip, bool enabled, int& hoverTimer, UINT_PTR timerId,
+                      UINT_PTR event, const std::function<void(POINT)>& setText)
+{
+    auto stop = [&]()
+    {
+        owner.KillTimer(timerId);
+        hoverTimer = 0;
+    };
+    if (event != timerId)
+        return;
+    if (!enabled)
+    {
+        if (hoverTimer == int(timerId))
+            stop();
+        return;
+    }
+    POINT screen;
+    GetCursorPos(&screen);
+    POINT client = screen;
+    owner.ScreenToClient(&client);
+    if (tip.GetStyle() & WS_VISIBLE)
+    {
+        RECT r;
+        owner.GetClientRect(&r);
+        if (!PtInRect(&r, client))
+        {
+            tip.Hide();
+            stop();
+        }
+        return;
+    }
+    RECT w;
+    owner.GetWindowRect(&w);
+    if (PtInRect(&w, screen))
+    {
+        setText(screen);
+        tip.Show();
+    }
+    else
+        stop();
+    UpdateWindow(owner.m_hWnd);
+}
+
+void ToolTipFocusLost(CWnd& owner, CToolTipWnd& tip, bool enabled, int& hoverTimer, UINT_PTR timerId)
+{
+    if (enabled && tip.m_hWnd && (tip.GetStyle() & WS_VISIBLE))
+        tip.Hide();
+    if (hoverTimer == int(timerId))
+    {
+        owner.KillTimer(timerId);
+        hoverTimer = 0;
+    }
 }

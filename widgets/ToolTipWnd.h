@@ -7,6 +7,8 @@
 #include "AfxString.h"
 #include "Wnd.h"
 
+#include <functional>
+
 class CToolTipWnd : public CWnd
 {
   public:
@@ -44,3 +46,14 @@ class CToolTipWnd : public CWnd
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The hover cycle of a tooltip's owner (the image button, the picture link),
+// on each tick of its hover timer: a shown tooltip is hidden, and the timer
+// stopped, once the cursor is outside the owner's client area; a hidden one
+// is set by `setText` at the cursor and shown while the cursor is over the
+// owner's window, else the timer stops. With the tooltip disabled a tick of
+// the running timer only stops it.
+void ToolTipHoverTick(CWnd& owner, CToolTipWnd& tip, bool enabled, int& hoverTimer, UINT_PTR timerId,
+                      UINT_PTR event, const std::function<void(POINT)>& setText);
+// The owner lost the focus: a shown tooltip is hidden and the timer stopped.
+void ToolTipFocusLost(CWnd& owner, CToolTipWnd& tip, bool enabled, int& hoverTimer, UINT_PTR timerId);

@@ -77,9 +77,10 @@ void CUNIListBox::DrawItem(LPDRAWITEMSTRUCT item)
     if (item->itemAction & ODA_FOCUS)
         DrawFocusRect(dc, &item->rcItem);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF oldColour = SetTextColor(dc, GetSysColor(selected                                ? COLOR_HIGHLIGHTTEXT
-                                                            : (item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
-                                                                                                : COLOR_WINDOWTEXT));
+    const COLORREF oldColour =
+        SetTextColor(dc, GetSysColor(selected                           ? COLOR_HIGHLIGHTTEXT
+                                     : (item->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                                                                        : COLOR_WINDOWTEXT));
     UINT flags = DT_SINGLELINE | DT_VCENTER;
     if (GetStyle() & 0x80)
         flags |= DT_EXPANDTABS;
@@ -104,13 +105,9 @@ CCustComboBox::CCustComboBox()
 {
 }
 
-void CCustComboBox::PreSubclassWindow()
-{
-}
+void CCustComboBox::PreSubclassWindow() {}
 
-void CCustComboBox::MeasureItem(LPMEASUREITEMSTRUCT)
-{
-}
+void CCustComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 int CCustComboBox::InsertItem(int index, LPCWSTR displayText, LPCSTR itemText)
 {

@@ -26,7 +26,8 @@ bool LoadUxTheme()
         return false;
     }
     theme.openThemeData = reinterpret_cast<PFN_OpenThemeData>(GetProcAddress(theme.module, "OpenThemeData"));
-    theme.closeThemeData = reinterpret_cast<PFN_CloseThemeData>(GetProcAddress(theme.module, "CloseThemeData"));
+    theme.closeThemeData =
+        reinterpret_cast<PFN_CloseThemeData>(GetProcAddress(theme.module, "CloseThemeData"));
     theme.drawThemeBackground =
         reinterpret_cast<PFN_DrawThemeBackground>(GetProcAddress(theme.module, "DrawThemeBackground"));
     theme.enabled = true;

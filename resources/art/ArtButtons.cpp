@@ -37,8 +37,13 @@ void PlateSymbol(CCanvas& c, Rgba colour, int kind)
     }
     else
     {
-        c.Draw(Stroke({{cx - 2.5, cy - 2.5}, {cx - 1, cy - 4}, {cx + 1.5, cy - 4}, {cx + 2.8, cy - 2.5},
-                       {cx + 2.5, cy - 1}, {cx, cy + 0.5}, {cx, cy + 1.5}},
+        c.Draw(Stroke({{cx - 2.5, cy - 2.5},
+                       {cx - 1, cy - 4},
+                       {cx + 1.5, cy - 4},
+                       {cx + 2.8, cy - 2.5},
+                       {cx + 2.5, cy - 1},
+                       {cx, cy + 0.5},
+                       {cx, cy + 1.5}},
                       1.6),
                white);
         c.Draw(Circle(cx, cy + 3.6, 1.0), white);
@@ -145,8 +150,10 @@ void Logo(CCanvas& c, bool opaque)
 
 void AddButtonImages(std::vector<CImageEntry>& images)
 {
-    auto add = [&](int id, const char* name, int w, int h, std::function<void(CCanvas&)> draw, bool alpha = true)
-    { images.push_back({"PNG", id, name, w, h, std::move(draw), alpha}); };
+    auto add = [&](int id, const char* name, int w, int h, std::function<void(CCanvas&)> draw,
+                   bool alpha = true) {
+        images.push_back({"PNG", id, name, w, h, std::move(draw), alpha});
+    };
     add(150, "navigator_button", 22, 18, Navigator);
     add(3345, "default_button", 72, 22, DefaultButton);
     add(3359, "delete_preset", 20, 20, DeletePreset);
@@ -163,6 +170,7 @@ void AddButtonImages(std::vector<CImageEntry>& images)
     add(3609, "tool_hand", 24, 24, Hand);
     add(3610, "tool_mask_brush", 24, 24, Brush);
     add(3620, "logo", 120, 48, [](CCanvas& c) { Logo(c, false); });
-    add(3621, "logo_opaque", 120, 48, [](CCanvas& c) { Logo(c, true); }, false);
+    add(
+        3621, "logo_opaque", 120, 48, [](CCanvas& c) { Logo(c, true); }, false);
 }
 } // namespace art

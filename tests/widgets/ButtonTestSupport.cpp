@@ -85,12 +85,14 @@ std::vector<BYTE> EncodePalettePng(int width, int height)
     return bytes;
 }
 
-void InstallResources(const std::map<UINT, std::vector<BYTE>>& pngs, const std::map<UINT, std::string>& strings)
+void InstallResources(const std::map<UINT, std::vector<BYTE>>& pngs,
+                      const std::map<UINT, std::string>& strings)
 {
     using platform::CResourceKey;
     platform::CResourceContainerBuilder builder;
     for (const auto& [id, bytes] : pngs)
-        ASSERT_TRUE(builder.Add(CResourceKey::FromName("PNG"), CResourceKey::FromOrdinal(WORD(id)), 1033, bytes));
+        ASSERT_TRUE(
+            builder.Add(CResourceKey::FromName("PNG"), CResourceKey::FromOrdinal(WORD(id)), 1033, bytes));
     std::map<WORD, std::array<std::u32string, platform::kStringsPerBlock>> blocks;
     for (const auto& [id, text] : strings)
     {
@@ -99,8 +101,8 @@ void InstallResources(const std::map<UINT, std::vector<BYTE>>& pngs, const std::
         blocks[platform::StringBlockId(id)][id & 15] = wide;
     }
     for (const auto& [block, texts] : blocks)
-        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block), 1033,
-                                platform::BuildStringBlock(texts)));
+        ASSERT_TRUE(builder.Add(CResourceKey::FromOrdinal(RESOURCE_STRING), CResourceKey::FromOrdinal(block),
+                                1033, platform::BuildStringBlock(texts)));
     std::vector<BYTE> file;
     ASSERT_TRUE(builder.Build(file));
     std::string error;
@@ -142,7 +144,8 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         RECT r;
         GetClientRect(hwnd, &r);
-        HBRUSH brush = CreateSolidBrush(Background() == CLR_INVALID ? GetSysColor(COLOR_BTNFACE) : Background());
+        HBRUSH brush =
+            CreateSolidBrush(Background() == CLR_INVALID ? GetSysColor(COLOR_BTNFACE) : Background());
         FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
         DeleteObject(brush);
         return 1;
@@ -174,8 +177,8 @@ HWND CreateParent()
     }();
     EXPECT_TRUE(registered);
     Commands().clear();
-    return CreateWindowExA(0, "WidgetTestParent", "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "WidgetTestParent", "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
+                           nullptr, nullptr, nullptr, nullptr);
 }
 
 CFakeTheme::CFakeTheme()

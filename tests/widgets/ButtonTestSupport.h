@@ -32,7 +32,8 @@ std::vector<BYTE> EncodePalettePng(int width, int height);
 // Installs a main-program resource container with the "PNG" resources and
 // English strings given; the class library's resource module is the main
 // program.
-void InstallResources(const std::map<UINT, std::vector<BYTE>>& pngs, const std::map<UINT, std::string>& strings = {});
+void InstallResources(const std::map<UINT, std::vector<BYTE>>& pngs,
+                      const std::map<UINT, std::string>& strings = {});
 
 // Takes and dispatches every queued message.
 void Pump();

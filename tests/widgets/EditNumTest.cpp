@@ -51,8 +51,8 @@ class EditNum : public ::testing::Test
     }
     void Init(const CInitArgs& a)
     {
-        ASSERT_TRUE(field.Init(kFieldId, &parentWnd, a.min, a.max, a.value, a.type, a.scale, a.sliderWidth, a.delay,
-                               TRUE, TRUE));
+        ASSERT_TRUE(field.Init(kFieldId, &parentWnd, a.min, a.max, a.value, a.type, a.scale, a.sliderWidth,
+                               a.delay, TRUE, TRUE));
     }
     // The field's notification codes since the last look.
     std::vector<int> Codes()
@@ -126,7 +126,8 @@ TEST_F(EditNum, TypingPastTheMaximumThenLeavingGivesTheMaximumReported)
     const std::vector<int> leaving = Codes();
     ASSERT_FALSE(leaving.empty());
     EXPECT_EQ(leaving.front(), EN_KILLFOCUS);
-    EXPECT_NE(std::find(leaving.begin(), leaving.end(), EN_CHANGE), leaving.end()) << "the clamping is reported";
+    EXPECT_NE(std::find(leaving.begin(), leaving.end(), EN_CHANGE), leaving.end())
+        << "the clamping is reported";
     clock.Advance(0.5);
     Pump();
     EXPECT_EQ(Codes(), std::vector<int>{EN_UPDATE});
@@ -193,7 +194,8 @@ const CFilterCase kFilterCases[] = {
     {"Cut", 3, "1", 24, false},
 };
 INSTANTIATE_TEST_SUITE_P(Characters, EditNumFilter, ::testing::ValuesIn(kFilterCases),
-                         [](const ::testing::TestParamInfo<CFilterCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CFilterCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(EditNum, OneWheelNotchAddsTheStepAndAHalfNotchNothing)
 {
@@ -225,7 +227,8 @@ TEST_F(EditNum, NoUpdateWhileThePopupIsOpen)
     Init({0, 100, 5});
     // A popup shown, as while the drop button is held.
     auto* popup = new CEditNumSlider(0, 100, 5, 0, field.m_edit, &field);
-    ASSERT_TRUE(popup->CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 107, 20, field.m_edit->m_hWnd, nullptr));
+    ASSERT_TRUE(popup->CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 107, 20, field.m_edit->m_hWnd,
+                                nullptr));
     field.m_button->m_popup = popup;
     field.m_edit->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_EQ(Codes(), std::vector<int>{EN_CHANGE});

@@ -32,15 +32,17 @@ bool Record(const std::vector<std::string>& arguments)
 void SetClassCommand(const char* command)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     const char cls[] = "orbryntestfile";
     RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(cls), sizeof cls);
     RegCloseKey(key);
     ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "orbryntestfile\\shell\\open\\command", 0, nullptr, 0,
                               KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command), DWORD(std::strlen(command) + 1));
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                   DWORD(std::strlen(command) + 1));
     RegCloseKey(key);
 }
 
@@ -99,7 +101,8 @@ const CFallbackCase kFallbackCases[] = {
     {"NoPercentOne", "true --open", {"true", "--open", "ftp://host/a file"}},
 };
 INSTANTIATE_TEST_SUITE_P(ClassCommands, HyperLinkFallback, ::testing::ValuesIn(kFallbackCases),
-                         [](const ::testing::TestParamInfo<CFallbackCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CFallbackCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(HyperLinks, ACommandLineTooLongIsNotRun)
 {
@@ -108,21 +111,26 @@ TEST_F(HyperLinks, ACommandLineTooLongIsNotRun)
     const int code = CHyperLink::OpenLink(link.c_str(), SW_SHOW);
     EXPECT_LE(code, 32);
     EXPECT_TRUE(Launched().empty());
-    EXPECT_EQ(std::string(CHyperLink::OpenErrorMessage(code).GetString()).rfind("Unable to open hyperlink:\n\n", 0), 0u);
+    EXPECT_EQ(
+        std::string(CHyperLink::OpenErrorMessage(code).GetString()).rfind("Unable to open hyperlink:\n\n", 0),
+        0u);
 }
 
 TEST_F(HyperLinks, ErrorTextsStartAlikeAndCarryTheirReason)
 {
-    EXPECT_STREQ(CHyperLink::OpenErrorMessage(26).GetString(), "Unable to open hyperlink:\n\nA sharing violation occurred. ");
+    EXPECT_STREQ(CHyperLink::OpenErrorMessage(26).GetString(),
+                 "Unable to open hyperlink:\n\nA sharing violation occurred. ");
     EXPECT_STREQ(CHyperLink::OpenErrorMessage(31).GetString(),
-                 "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.");
-    EXPECT_STREQ(CHyperLink::OpenErrorMessage(99).GetString(), "Unable to open hyperlink:\n\nUnknown error (99).");
+                 "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
+                 "extension.");
+    EXPECT_STREQ(CHyperLink::OpenErrorMessage(99).GetString(),
+                 "Unable to open hyperlink:\n\nUnknown error (99).");
 }
 
 TEST_F(HyperLinks, RightAlignedLinkKeepsItsRightEdge)
 {
-    HWND hwnd = CreateWindowExA(0, "Static", "a link", WS_CHILD | WS_VISIBLE | SS_RIGHT, 100, 10, 200, 30, parent,
-                                reinterpret_cast<HMENU>(60), nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(0, "Static", "a link", WS_CHILD | WS_VISIBLE | SS_RIGHT, 100, 10, 200, 30,
+                                parent, reinterpret_cast<HMENU>(60), nullptr, nullptr);
     CHyperLink link;
     ASSERT_TRUE(link.SubclassWindow(hwnd));
     RECT r;
@@ -167,12 +175,13 @@ TEST_F(HyperLinks, HoverPaintsInTheHoverColourAndLeavingRestoresTheLinkColour)
 TEST_F(HyperLinks, PictureLinkOpensItsTargetAndDrawsItsLogo)
 {
     widgettest::SetParentBackground(RGB(10, 200, 10));
-    widgettest::InstallResources({{3620, widgettest::EncodePng(widgettest::CPicture{8, 8, PngColor::Rgb, true, 8},
-                                                               [](int x, int, BYTE p[4])
-                                                               {
-                                                                   p[0] = 250, p[1] = 0, p[2] = 0;
-                                                                   p[3] = x < 4 ? 255 : 0;
-                                                               })}});
+    widgettest::InstallResources(
+        {{3620, widgettest::EncodePng(widgettest::CPicture{8, 8, PngColor::Rgb, true, 8},
+                                      [](int x, int, BYTE p[4])
+                                      {
+                                          p[0] = 250, p[1] = 0, p[2] = 0;
+                                          p[3] = x < 4 ? 255 : 0;
+                                      })}});
     HWND hwnd = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 10, 10, 8, 8, parent,
                                 reinterpret_cast<HMENU>(62), nullptr, nullptr);
     DestroyWindow(parent);

@@ -80,7 +80,8 @@ const CKitCase kKitCases[] = {
     {"Gray16To8", {4, 4, PngColor::Gray, false, 16}, 8, false},
 };
 INSTANTIATE_TEST_SUITE_P(Kit, ImageKitLayouts, ::testing::ValuesIn(kKitCases),
-                         [](const ::testing::TestParamInfo<CKitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CKitCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(ImageKit, PaletteBecomes24BitsWithItsTransparencyAsAlpha)
 {

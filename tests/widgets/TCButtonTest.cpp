@@ -22,7 +22,7 @@ using widgettest::Pump;
 namespace
 {
 constexpr COLORREF kBackground = RGB(100, 100, 100);
-constexpr COLORREF kPicture = RGB(200, 0, 0);  // the normal image
+constexpr COLORREF kPicture = RGB(200, 0, 0); // the normal image
 constexpr COLORREF kPressedPicture = RGB(0, 0, 200);
 
 void Red(int, int, BYTE rgba[4])
@@ -38,9 +38,18 @@ void Green(int, int, BYTE rgba[4])
     rgba[0] = 0, rgba[1] = 180, rgba[2] = 0, rgba[3] = 255;
 }
 
-int R(COLORREF c) { return GetRValue(c); }
-int G(COLORREF c) { return GetGValue(c); }
-int B(COLORREF c) { return GetBValue(c); }
+int R(COLORREF c)
+{
+    return GetRValue(c);
+}
+int G(COLORREF c)
+{
+    return GetGValue(c);
+}
+int B(COLORREF c)
+{
+    return GetBValue(c);
+}
 
 bool Near(COLORREF a, COLORREF b)
 {
@@ -76,14 +85,15 @@ class TCButtonFixture
   public:
     void Open()
     {
-        widgettest::InstallResources({{3602, EncodePng(CPicture{20, 10}, Red)},
-                                      {3603, EncodePng(CPicture{20, 10}, Blue)},
-                                      {3604, EncodePng(CPicture{60, 50}, Green)}},
-                                     {{3700, "Zoom\nthe longest line of three\nin"}, {3701, std::string(600, 'x')}});
+        widgettest::InstallResources(
+            {{3602, EncodePng(CPicture{20, 10}, Red)},
+             {3603, EncodePng(CPicture{20, 10}, Blue)},
+             {3604, EncodePng(CPicture{60, 50}, Green)}},
+            {{3700, "Zoom\nthe longest line of three\nin"}, {3701, std::string(600, 'x')}});
         widgettest::SetParentBackground(kBackground);
         parent = widgettest::CreateParent();
-        HWND hwnd = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 40, 30, parent,
-                                    reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        HWND hwnd = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 40, 30,
+                                    parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
         ASSERT_TRUE(button.SubclassWindow(hwnd));
         ASSERT_EQ(button.LoadImage(3602).GetCode(), 0);
         ASSERT_EQ(button.LoadPressedImage(3603).GetCode(), 0);
@@ -186,8 +196,9 @@ std::vector<CComposeCase> ComposeCases()
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(FrameStyles, TCButtonCompose, ::testing::ValuesIn(ComposeCases()),
-                         [](const ::testing::TestParamInfo<CComposeCase>& info)
-                         { return "Style" + std::to_string(info.param.style) + Names[int(info.param.state)]; });
+                         [](const ::testing::TestParamInfo<CComposeCase>& info) {
+                             return "Style" + std::to_string(info.param.style) + Names[int(info.param.state)];
+                         });
 
 class TCButton : public ::testing::Test, public TCButtonFixture
 {

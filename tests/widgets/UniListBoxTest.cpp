@@ -63,15 +63,17 @@ class UniLists : public ::testing::Test
     }
     void MakeList(DWORD style)
     {
-        HWND hwnd = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | style,
-                                    10, 10, 150, 120, parent, reinterpret_cast<HMENU>(40), nullptr, nullptr);
+        HWND hwnd = CreateWindowExA(0, "ListBox", "",
+                                    WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | style, 10,
+                                    10, 150, 120, parent, reinterpret_cast<HMENU>(40), nullptr, nullptr);
         ASSERT_TRUE(list.SubclassWindow(hwnd));
     }
     // DrawItem of the list's item into a fresh surface.
     std::vector<uint32_t> DrawListItem(int index, UINT state, UINT action = ODA_DRAWENTIRE)
     {
         CSurface s(150, 16);
-        DRAWITEMSTRUCT item{ODT_LISTBOX, 40, UINT(index), action, state, list.m_hWnd, s.dc, RECT{0, 0, 150, 16}, 0};
+        DRAWITEMSTRUCT item{ODT_LISTBOX, 40,   UINT(index),         action, state,
+                            list.m_hWnd, s.dc, RECT{0, 0, 150, 16}, 0};
         list.DrawItem(&item);
         return s.Pixels();
     }
@@ -96,8 +98,10 @@ TEST_F(UniLists, TheWideDisplayTextIsShownNotTheItemText)
 {
     MakeList(0);
     ASSERT_EQ(list.InsertItem(0, L"Deutsch \u00e4", "German"), 0);
-    EXPECT_EQ(DrawListItem(0, 0), DrawText(L"Deutsch \u00e4", DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_WINDOWTEXT)));
-    EXPECT_NE(DrawListItem(0, 0), DrawText(L"German", DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_WINDOWTEXT)));
+    EXPECT_EQ(DrawListItem(0, 0),
+              DrawText(L"Deutsch \u00e4", DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_WINDOWTEXT)));
+    EXPECT_NE(DrawListItem(0, 0),
+              DrawText(L"German", DT_SINGLELINE | DT_VCENTER, GetSysColor(COLOR_WINDOWTEXT)));
     EXPECT_EQ(list.GetItemHeight(0), 16);
 }
 
@@ -114,8 +118,9 @@ TEST_F(UniLists, SelectionColoursFollowASystemColourChangeOnlyInTheList)
 {
     MakeList(0);
     list.InsertItem(0, L"One", "One");
-    HWND hwnd = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                                200, 10, 150, 200, parent, reinterpret_cast<HMENU>(41), nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(
+        0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+        200, 10, 150, 200, parent, reinterpret_cast<HMENU>(41), nullptr, nullptr);
     GdiSetSysColor(COLOR_HIGHLIGHT, RGB(10, 20, 30));
     CCustComboBox built; // colours taken now
     ASSERT_TRUE(built.SubclassWindow(hwnd));
@@ -126,7 +131,8 @@ TEST_F(UniLists, SelectionColoursFollowASystemColourChangeOnlyInTheList)
     EXPECT_EQ(selected[0] & 0xFFFFFF, 0xC80064u) << "red 200, green 0, blue 100";
     // The combo keeps the colour of its construction.
     CSurface s(150, 16);
-    DRAWITEMSTRUCT item{ODT_COMBOBOX, 41, 0, ODA_DRAWENTIRE, ODS_SELECTED, hwnd, s.dc, RECT{0, 0, 150, 16}, 0};
+    DRAWITEMSTRUCT item{ODT_COMBOBOX,        41, 0, ODA_DRAWENTIRE, ODS_SELECTED, hwnd, s.dc,
+                        RECT{0, 0, 150, 16}, 0};
     built.DrawItem(&item);
     EXPECT_EQ(s.Pixels()[0] & 0xFFFFFF, 0x0A141Eu);
     built.DestroyWindow();

@@ -75,7 +75,8 @@ class XPButtonStates : public ::testing::Test
             widgettest::Commands().clear();
             step.input();
             Pump();
-            EXPECT_EQ((CFlags{button.m_pressed, button.m_tracking, button.m_hover, button.m_capture}), step.flags);
+            EXPECT_EQ((CFlags{button.m_pressed, button.m_tracking, button.m_hover, button.m_capture}),
+                      step.flags);
             const auto calls = theme.Draws();
             EXPECT_EQ(calls.empty() ? 0 : calls.back().state, step.face);
             EXPECT_EQ(widgettest::Commands().size(), step.commands);
@@ -142,7 +143,15 @@ TEST_F(XPButtonStates, DisablingWhilePressedReturnsToIdleAndPaintsDisabled)
 {
     Run({
         {"pressed on it", [] { Press(30, 20); }, {1, 1, 1, 1}, 3, 0},
-        {"disabled", [this] { button.EnableWindow(FALSE); UpdateWindow(button.m_hWnd); }, {0, 0, 0, 0}, 4, 0},
+        {"disabled",
+         [this]
+         {
+             button.EnableWindow(FALSE);
+             UpdateWindow(button.m_hWnd);
+         },
+         {0, 0, 0, 0},
+         4,
+         0},
     });
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -171,10 +180,34 @@ TEST_F(XPButtonStates, DefaultPushButtonTogglesOnEachReleaseInside)
     EXPECT_EQ(button.m_toggle, 1);
     EXPECT_EQ(button.GetStyle() & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
     Run({
-        {"first click", [] { Press(30, 20); Release(30, 20); }, {0, 0, 0, 0}, 3, 1},
-        {"second click", [] { Press(30, 20); Release(30, 20); }, {0, 0, 0, 0}, 5, 1},
-        {"pressed, dragged out, released outside", [] { Press(30, 20); Move(200, 200, MK_LBUTTON); Release(200, 200); },
-         {0, 0, 0, 0}, 5, 0},
+        {"first click",
+         []
+         {
+             Press(30, 20);
+             Release(30, 20);
+         },
+         {0, 0, 0, 0},
+         3,
+         1},
+        {"second click",
+         []
+         {
+             Press(30, 20);
+             Release(30, 20);
+         },
+         {0, 0, 0, 0},
+         5,
+         1},
+        {"pressed, dragged out, released outside",
+         []
+         {
+             Press(30, 20);
+             Move(200, 200, MK_LBUTTON);
+             Release(200, 200);
+         },
+         {0, 0, 0, 0},
+         5,
+         0},
         {"BM_SETCHECK 1", [this] { button.SendMessage(BM_SETCHECK, 1); }, {0, 0, 0, 0}, 3, 0},
     });
     EXPECT_EQ(button.m_toggled, 1);
@@ -184,8 +217,20 @@ TEST_F(XPButtonStates, PlainPushButtonDoesNotToggle)
 {
     EXPECT_EQ(button.m_toggle, 0);
     Run({
-        {"click", [] { Press(30, 20); Release(30, 20); }, {0, 0, 0, 0}, 5, 1},
-        {"BM_SETCHECK 1 changes nothing visible", [this] { button.SendMessage(BM_SETCHECK, 1); }, {0, 0, 0, 0}, 5, 0},
+        {"click",
+         []
+         {
+             Press(30, 20);
+             Release(30, 20);
+         },
+         {0, 0, 0, 0},
+         5,
+         1},
+        {"BM_SETCHECK 1 changes nothing visible",
+         [this] { button.SendMessage(BM_SETCHECK, 1); },
+         {0, 0, 0, 0},
+         5,
+         0},
     });
 }
 
