@@ -1,5 +1,6 @@
 #include "PluginMainDlg.h"
 
+#include "DialogIds.h"
 #include "DialogParameters.h"
 #include "GenericCommand.h"
 #include "WinSystemParameters.h"
@@ -33,7 +34,8 @@ void SetDefaultAndValue(CParameterSet& set, int id, int value)
 } // namespace
 
 CPluginMainDlg::CPluginMainDlg(UINT captionId, UINT toolbarId, CRuntimeClass* viewClass, UINT templateId)
-    : CDialog(templateId), m_nCaptionId(captionId), m_nToolbarId(toolbarId), m_pViewClass(viewClass)
+    : CProcessDlg(templateId, IDC_PROGRESS, IDR_ACCELERATORS, captionId, nullptr), m_nCaptionId(captionId),
+      m_nToolbarId(toolbarId), m_pViewClass(viewClass)
 {
     RegisterViewPreferences();
 }

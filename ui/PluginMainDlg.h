@@ -12,15 +12,13 @@
 #pragma once
 
 #include "BandedImage.h"
-#include "Dialog.h"
 #include "ParameterSet.h"
+#include "ProcessDlg.h"
 
 #include <map>
 #include <string>
 
-class CGenericCommand;
 class CPluginChildDlg;
-class VImageViewHost;
 struct CRuntimeClass;
 
 // Ids of the view preferences in their set.
@@ -38,7 +36,7 @@ enum ViewPreferenceId
     VP_CUSTOM_MATTE_COLOR = 15,
 };
 
-class CPluginMainDlg : public CDialog
+class CPluginMainDlg : public CProcessDlg
 {
   public:
     // The dialog on its template, with its caption string, toolbar and the
@@ -65,10 +63,7 @@ class CPluginMainDlg : public CDialog
     SIZE GetDefaultSize() const { return m_defaultSize; }
 
     // ---- set by the owner before the modal run -------------------------
-    // The working images of the run.
-    VImageViewHost* m_pImageHost = nullptr;
-    // The command that computes the previews; not owned.
-    CGenericCommand* m_pCommand = nullptr;
+    // (and the image host and command of the layers below)
     // The product's panel; not owned, null for none.
     CPluginChildDlg* m_pPanel = nullptr;
     // The preset controls are set up and shown.
