@@ -3,6 +3,7 @@
 #include "DialogIds.h"
 #include "DialogParameters.h"
 #include "GenericCommand.h"
+#include "ImageView.h"
 #include "WinSystemParameters.h"
 
 #include <algorithm>
@@ -80,4 +81,31 @@ void CPluginMainDlg::SetDefaultSize(int width, int height)
 std::string CPluginMainDlg::GetCommandName() const
 {
     return m_pCommand ? m_pCommand->GetName() : std::string();
+}
+
+void CPluginMainDlg::ApplyViewPreferences()
+{
+    auto* view = dynamic_cast<CImageView*>(m_pView);
+    if (!view)
+        return;
+    auto integer = [this](int id, int fallback)
+    {
+        const CGenericParameter* p = m_viewPreferences.FindById(id);
+        int value = fallback;
+        if (p)
+            p->GetInt(value);
+        return value;
+    };
+    auto colour = [this](int id, COLORREF fallback)
+    {
+        const CGenericParameter* p = m_viewPreferences.FindById(id);
+        COLORREF value = fallback;
+        if (p)
+            p->GetColor(value);
+        return value;
+    };
+    view->SetCheckerSize(integer(VP_CHECKER_SIZE, view->GetCheckerSize()));
+    view->SetSelectionMatte(colour(VP_SELECTION_MATTE, view->GetSelectionMatte()));
+    view->SetCheckerColors(colour(VP_CHECKER_MATTE_1, view->GetCheckerColor1()),
+                           colour(VP_CHECKER_MATTE_2, view->GetCheckerColor2()));
 }

@@ -57,6 +57,9 @@ class CPluginMainDlg : public CProcessDlg
     virtual void RegisterViewPreferences();
     // The command's name: the registry sub-key of the view preferences.
     virtual std::string GetCommandName() const;
+    // Copies the display preferences into the view: checkerboard size,
+    // selection matte, the two checkerboard colours.
+    virtual void ApplyViewPreferences();
 
     CParameterSet& GetViewPreferences() { return m_viewPreferences; }
     const CParameterSet& GetViewPreferences() const { return m_viewPreferences; }

@@ -4,6 +4,7 @@
 #include "DialogIds.h"
 #include "GenericCommand.h"
 #include "ImagingLibrary.h"
+#include "PluginMainDlg.h"
 #include "ProcessDlg.h"
 #include "UiDriver.h"
 #include "ViewTestSupport.h"
@@ -241,6 +242,82 @@ TEST_F(ProcessDlgTest, DelayedRestartStartsTheJobWhenItsTimerFires)
             EXPECT_EQ(command.m_nJobNumber, 1u);
             s.RunUntilIdle();
             EXPECT_EQ(dlg.done, 1);
+            s.PostClick(IDCANCEL);
+            s.RunUntilIdle();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(ProcessDlgTest, TheViewTakesThePlaceholdersPlaceAndFollowsTheDialogsSize)
+{
+    CTestProcessDlg dlg;
+    dlg.m_pImageHost = &host;
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            // Caption id 0: the zoom suffix alone.
+            EXPECT_EQ(s.Caption(), " [100%]");
+            auto* view = dynamic_cast<CImageView*>(CWnd::FromHandlePermanent(s.Item(IDC_VIEW)));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view, dlg.GetView());
+            EXPECT_EQ(view->GetHost(), &host);
+            view->SetZoom(2.5, nullptr);
+            EXPECT_EQ(s.Caption(), " [250%]");
+            RECT before, after, frame;
+            view->GetWindowRect(&before);
+            dlg.GetWindowRect(&frame);
+            dlg.SetWindowPos(nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+                             SWP_NOMOVE | SWP_NOZORDER);
+            s.RunUntilIdle();
+            view->GetWindowRect(&after);
+            EXPECT_EQ(after.left, before.left);
+            EXPECT_EQ(after.right - after.left, before.right - before.left + 40);
+            EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 30);
+            s.PostClick(IDCANCEL);
+            s.RunUntilIdle();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+namespace
+{
+class CPreferencesMainDlg : public CPluginMainDlg
+{
+  public:
+    CPreferencesMainDlg() : CPluginMainDlg(0, 0, RUNTIME_CLASS(CImageView), 0)
+    {
+        InitModalIndirect(ProcessTemplate(true));
+    }
+    BOOL OnInitDialog() override
+    {
+        CProcessDlg::OnInitDialog();
+        if (!CreateView(IDC_VIEW, RUNTIME_CLASS(CImageView)))
+            return FALSE;
+        ApplyViewPreferences();
+        return TRUE;
+    }
+};
+} // namespace
+
+TEST_F(ProcessDlgTest, ViewPreferencesReachTheView)
+{
+    CPreferencesMainDlg dlg;
+    dlg.m_pImageHost = &host;
+    CParameterSet& prefs = dlg.GetViewPreferences();
+    dynamic_cast<CIntegerParameter*>(prefs.FindById(VP_CHECKER_SIZE))->SetInt(24);
+    dynamic_cast<CColorParameter*>(prefs.FindById(VP_CHECKER_MATTE_1))->SetColor(0x123456);
+    dynamic_cast<CColorParameter*>(prefs.FindById(VP_CHECKER_MATTE_2))->SetColor(0x654321);
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            auto* view = dynamic_cast<CImageView*>(dlg.GetView());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetCheckerSize(), 24);
+            EXPECT_EQ(view->GetCheckerColor1(), COLORREF(0x123456));
+            EXPECT_EQ(view->GetCheckerColor2(), COLORREF(0x654321));
+            EXPECT_EQ(view->GetSelectionMatte(), DWORD(0x800000FF)); // the preference's default
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
         });
