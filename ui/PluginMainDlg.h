@@ -62,6 +62,9 @@ class CPluginMainDlg : public CProcessDlg
     virtual void ApplyViewPreferences();
 
     CParameterSet& GetViewPreferences() { return m_viewPreferences; }
+    // Set when OK started the final job: its done message closes the dialog.
+    BOOL IsCloseWhenDone() const { return m_bCloseWhenDone; }
+    void SetCloseWhenDone(BOOL closeWhenDone) { m_bCloseWhenDone = closeWhenDone; }
     const CParameterSet& GetViewPreferences() const { return m_viewPreferences; }
     SIZE GetDefaultSize() const { return m_defaultSize; }
 
