@@ -216,3 +216,26 @@ TEST_F(ImageViewTest, TinyZoomsAndEmptyImagesPaintSafely)
     EXPECT_DOUBLE_EQ(blank.View()->FitZoom(), 1.0);
     EXPECT_EQ(blank.Pixel(30, 30), GetSysColor(COLOR_WINDOW));
 }
+
+TEST_F(ImageViewTest, ScreenshotOfAPictureOverTheCheckerboardWithTheSelectionMatte)
+{
+    // A picture that fades out toward its right edge, selected in an ellipse.
+    const int w = 160, h = 100;
+    ASSERT_TRUE(host.image.CreateRgba8(w, h).Succeeded());
+    ASSERT_TRUE(host.mask.CreateGray8(w, h).Succeeded());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            PutPixel(host.image, x, y, BYTE(255 - y * 2), BYTE(x + 60), BYTE(x * 255 / w),
+                     BYTE(255 - x * 255 / w));
+            const double dx = (x - w / 2.0) / (w / 2.5), dy = (y - h / 2.0) / (h / 2.5);
+            host.mask.GetRowPointer(y, x, 1)[0] = dx * dx + dy * dy <= 1 ? 255 : 0;
+            host.mask.ReleaseRow(y);
+        }
+    CViewWindow window(RUNTIME_CLASS(CImageView), &host, 400, 300);
+    window.View()->SetCheckerSize(16);
+    window.View()->SetSelectionMatte(0x800000FF);
+    window.View()->SetZoom(window.View()->FitZoom(), nullptr);
+    EXPECT_DOUBLE_EQ(window.View()->GetZoom(), 2.5);
+    EXPECT_TRUE(window.Save("ui-image-view.png"));
+}
