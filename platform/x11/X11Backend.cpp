@@ -446,8 +446,9 @@ void CX11Backend::Handle(XEvent& event)
         }
         m_exposed.erase(window->Id());
         gdi::CSurface surface;
+        const RECT inSurface = window->SurfaceRectOf(all);
         if (GetTopLevelSurface(hwnd, &surface))
-            window->Present(surface, &all, 1);
+            window->Present(surface, &inSurface, 1);
         break;
     }
     case MapNotify:

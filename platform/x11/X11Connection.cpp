@@ -1,5 +1,6 @@
 #include "X11Connection.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
 
 #include <algorithm>
@@ -79,6 +80,19 @@ std::unique_ptr<CX11Connection> CX11Connection::Open(const std::string& name, st
     c->netWmWindowTypeNormal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
     c->netWmState = atom("_NET_WM_STATE");
     c->netWmStateModal = atom("_NET_WM_STATE_MODAL");
+
+    // A window manager of this age says so on the root window.
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, c->m_root, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &value) == Success &&
+        value)
+    {
+        c->m_windowManager = items == 1 && format == 32;
+        XFree(value);
+    }
     return c;
 }
 

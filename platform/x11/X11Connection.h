@@ -40,6 +40,11 @@ class CX11Connection
     bool ShmUsable() const { return m_shm; }
     void DisableShm() { m_shm = false; }
     int ShmCompletionEvent() const { return m_shmCompletion; }
+    // Whether a window manager runs that puts its own frame and title
+    // around managed windows: they then show only their client area (the
+    // window system's frame would be a second one). Tests may set it.
+    bool WindowManagerFrames() const { return m_windowManager; }
+    void SetWindowManagerFrames(bool frames) { m_windowManager = frames; }
     // The file descriptor to wait on for the server's events.
     int Fd() const;
 
@@ -85,6 +90,7 @@ class CX11Connection
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     bool m_shm = false;
+    bool m_windowManager = false;
     int m_shmCompletion = -1;
     bool m_lost = false;
     int m_trapDepth = 0;

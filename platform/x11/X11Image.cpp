@@ -114,11 +114,11 @@ bool CX11Image::CreatePlain()
     return true;
 }
 
-void CX11Image::Copy(const gdi::CSurface& surface, int left, int top, int right, int bottom)
+void CX11Image::Copy(const gdi::CSurface& surface, int dx, int dy, int left, int top, int right, int bottom)
 {
     for (int y = top; y < bottom; ++y)
     {
-        const BYTE* from = surface.Pixel(left, y);
+        const BYTE* from = surface.Pixel(left + dx, y + dy);
         if (m_direct)
         {
             std::memcpy(m_image->data + size_t(y) * m_image->bytes_per_line + size_t(left) * 4, from,
@@ -133,7 +133,8 @@ void CX11Image::Copy(const gdi::CSurface& surface, int left, int top, int right,
     }
 }
 
-void CX11Image::Show(const gdi::CSurface& surface, const RECT* rects, int count, Drawable target, GC gc)
+void CX11Image::Show(const gdi::CSurface& surface, int dx, int dy, const RECT* rects, int count,
+                     Drawable target, GC gc)
 {
     if (!m_image || m_connection.Lost())
         return;
@@ -142,12 +143,12 @@ void CX11Image::Show(const gdi::CSurface& surface, const RECT* rects, int count,
     for (int i = 0; i < count; ++i)
     {
         const RECT& rect = rects[i];
-        const int left = std::max<int>(rect.left, 0), top = std::max<int>(rect.top, 0);
-        const int right = std::min({int(rect.right), surface.width, m_width});
-        const int bottom = std::min({int(rect.bottom), surface.height, m_height});
+        const int left = std::max({int(rect.left), 0, -dx}), top = std::max({int(rect.top), 0, -dy});
+        const int right = std::min({int(rect.right), surface.width - dx, m_width});
+        const int bottom = std::min({int(rect.bottom), surface.height - dy, m_height});
         if (left >= right || top >= bottom)
             continue;
-        Copy(surface, left, top, right, bottom);
+        Copy(surface, dx, dy, left, top, right, bottom);
         if (m_shared)
             XShmPutImage(d, target, gc, m_image, left, top, left, top, right - left, bottom - top, False);
         else

@@ -29,12 +29,14 @@ class CX11Image
     bool Valid() const { return m_image != nullptr; }
     bool Shared() const { return m_shared; }
 
-    // Copies rectangles of the surface (surface coordinates, clipped to
-    // both) into the image and puts them on the drawable at the same place.
-    void Show(const gdi::CSurface& surface, const RECT* rects, int count, Drawable target, GC gc);
+    // Copies rectangles (image coordinates, clipped to the image and the
+    // surface) of the surface, whose pixel (x + left, y + top) is the
+    // image's (x, y), into the image and puts them on the drawable.
+    void Show(const gdi::CSurface& surface, int left, int top, const RECT* rects, int count, Drawable target,
+              GC gc);
 
   private:
-    void Copy(const gdi::CSurface& surface, int left, int top, int right, int bottom);
+    void Copy(const gdi::CSurface& surface, int dx, int dy, int left, int top, int right, int bottom);
     bool CreateShared();
     bool CreatePlain();
 

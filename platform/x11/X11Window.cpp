@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace platform::x11
 {
@@ -34,6 +35,10 @@ CX11Window::CX11Window(CX11Connection& connection, const CTopLevelInfo& info, Wi
 {
     Display* d = connection.display();
     m_unmanaged = (info.style & WS_POPUP) && (info.style & WS_CAPTION) != WS_CAPTION;
+    if (connection.WindowManagerFrames() && !m_unmanaged && (info.style & WS_CAPTION) == WS_CAPTION)
+        m_insets = RECT{info.client.left, info.client.top, WidthOf(m_rect) - info.client.right,
+                        HeightOf(m_rect) - info.client.bottom};
+    const RECT shown = XRect();
 
     XSetWindowAttributes attributes{};
     // No background: the server leaves exposed parts alone until the
@@ -46,7 +51,7 @@ CX11Window::CX11Window(CX11Connection& connection, const CTopLevelInfo& info, Wi
     attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                             LeaveWindowMask | FocusChangeMask;
-    m_window = XCreateWindow(d, connection.Root(), m_rect.left, m_rect.top, WidthOf(m_rect), HeightOf(m_rect),
+    m_window = XCreateWindow(d, connection.Root(), shown.left, shown.top, WidthOf(shown), HeightOf(shown),
                              0, connection.Depth(), InputOutput, connection.VisualOf(),
                              CWBackPixmap | CWBorderPixel | CWBitGravity | CWOverrideRedirect | CWColormap |
                                  CWEventMask,
@@ -59,10 +64,10 @@ CX11Window::CX11Window(CX11Connection& connection, const CTopLevelInfo& info, Wi
     if (size)
     {
         size->flags = USPosition | PPosition | PSize;
-        size->x = m_rect.left;
-        size->y = m_rect.top;
-        size->width = WidthOf(m_rect);
-        size->height = HeightOf(m_rect);
+        size->x = shown.left;
+        size->y = shown.top;
+        size->width = WidthOf(shown);
+        size->height = HeightOf(shown);
         if (!(info.style & WS_THICKFRAME))
         {
             size->flags |= PMinSize | PMaxSize;
@@ -102,7 +107,7 @@ CX11Window::CX11Window(CX11Connection& connection, const CTopLevelInfo& info, Wi
     XChangeProperty(d, m_window, connection.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
     Retitle(info.title);
-    EnsureImage(WidthOf(m_rect), HeightOf(m_rect));
+    EnsureImage(WidthOf(shown), HeightOf(shown));
     if (info.visible)
         Show(true);
 }
@@ -116,6 +121,12 @@ CX11Window::~CX11Window()
     XFreeGC(d, m_gc);
     XDestroyWindow(d, m_window);
     XFlush(d);
+}
+
+RECT CX11Window::XRect() const
+{
+    return RECT{m_rect.left + m_insets.left, m_rect.top + m_insets.top, m_rect.right - m_insets.right,
+                m_rect.bottom - m_insets.bottom};
 }
 
 void CX11Window::EnsureImage(int width, int height)
@@ -136,7 +147,7 @@ void CX11Window::Show(bool visible)
         // A window manager may have moved it while hidden; the window
         // system's place holds when it is shown again.
         m_configureSerial = NextRequest(d);
-        XMoveWindow(d, m_window, m_rect.left, m_rect.top);
+        XMoveWindow(d, m_window, XRect().left, XRect().top);
         XMapRaised(d, m_window);
     }
     else
@@ -152,6 +163,7 @@ void CX11Window::Move(const RECT& rect)
         return;
     }
     m_rect = rect;
+    const RECT shown = XRect();
     Display* d = m_connection.display();
     XSizeHints* size = XAllocSizeHints();
     if (size)
@@ -159,10 +171,10 @@ void CX11Window::Move(const RECT& rect)
         long supplied = 0;
         XGetWMNormalHints(d, m_window, size, &supplied);
         size->flags |= USPosition | PPosition | PSize;
-        size->x = m_rect.left;
-        size->y = m_rect.top;
-        size->width = WidthOf(m_rect);
-        size->height = HeightOf(m_rect);
+        size->x = shown.left;
+        size->y = shown.top;
+        size->width = WidthOf(shown);
+        size->height = HeightOf(shown);
         if (size->flags & PMaxSize)
         {
             size->min_width = size->max_width = size->width;
@@ -172,7 +184,7 @@ void CX11Window::Move(const RECT& rect)
         XFree(size);
     }
     m_configureSerial = NextRequest(d);
-    XMoveResizeWindow(d, m_window, m_rect.left, m_rect.top, WidthOf(m_rect), HeightOf(m_rect));
+    XMoveResizeWindow(d, m_window, shown.left, shown.top, WidthOf(shown), HeightOf(shown));
     XFlush(d);
 }
 
@@ -195,8 +207,22 @@ void CX11Window::Present(const gdi::CSurface& surface, const RECT* rects, int co
 {
     if (m_connection.Lost() || !surface.first)
         return;
-    EnsureImage(surface.width, surface.height);
-    m_image->Show(surface, rects, count, m_window, m_gc);
+    // The X window shows the surface without the insets: the surface's
+    // rectangles move by them.
+    const int width = surface.width - m_insets.left - m_insets.right;
+    const int height = surface.height - m_insets.top - m_insets.bottom;
+    EnsureImage(std::max(width, 1), std::max(height, 1));
+    std::vector<RECT> moved(rects, rects + count);
+    for (RECT& r : moved)
+        OffsetRect(&r, -m_insets.left, -m_insets.top);
+    m_image->Show(surface, m_insets.left, m_insets.top, moved.data(), count, m_window, m_gc);
+}
+
+RECT CX11Window::SurfaceRectOf(const RECT& shown) const
+{
+    RECT r = shown;
+    OffsetRect(&r, m_insets.left, m_insets.top);
+    return r;
 }
 
 bool CX11Window::OnConfigured(const XConfigureEvent& event, RECT& rect)
@@ -215,7 +241,8 @@ bool CX11Window::OnConfigured(const XConfigureEvent& event, RECT& rect)
                                    &child))
             return false;
     }
-    rect = RECT{x, y, x + event.width, y + event.height};
+    rect = RECT{x - m_insets.left, y - m_insets.top, x + event.width + m_insets.right,
+                y + event.height + m_insets.bottom};
     if (SameRect(rect, m_rect))
         return false;
     m_rect = rect;

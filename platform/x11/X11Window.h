@@ -40,6 +40,8 @@ class CX11Window
     void Retitle(const std::string& title);
     // Puts parts of the surface (surface coordinates) on the window.
     void Present(const gdi::CSurface& surface, const RECT* rects, int count);
+    // The surface's rectangle of a rectangle of the X window (an expose).
+    RECT SurfaceRectOf(const RECT& shown) const;
 
     // What the server reported. MapNotify and UnmapNotify:
     void OnMapped(bool mapped) { m_mapped = mapped; }
@@ -50,6 +52,9 @@ class CX11Window
 
   private:
     void EnsureImage(int width, int height);
+    // Where the X window is: the window rectangle, or its client area when
+    // the window manager frames it.
+    RECT XRect() const;
 
     CX11Connection& m_connection;
     HWND m_hwnd = nullptr;
@@ -58,6 +63,10 @@ class CX11Window
     RECT m_rect{}; // where the window system has it, screen coordinates
     bool m_mapped = false;
     bool m_unmanaged = false;
+    // What of the window the X window leaves out on each side (the window
+    // system's frame, where the window manager draws its own): zero or the
+    // client area's insets.
+    RECT m_insets{};
     // The request number of our last move or resize.
     unsigned long m_configureSerial = 0;
     std::unique_ptr<CX11Image> m_image;

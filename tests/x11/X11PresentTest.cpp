@@ -46,16 +46,18 @@ struct COwnSurface
     }
 };
 
-// The number of pixels where the capture and the surface differ.
-int Differences(const CCapture& capture, const gdi::CSurface& surface)
+// The number of pixels where the capture and the part of the surface it
+// shows (all of it but the insets) differ.
+int Differences(const CCapture& capture, const gdi::CSurface& surface, const RECT& insets)
 {
-    if (capture.width != surface.width || capture.height != surface.height)
+    if (capture.width != surface.width - insets.left - insets.right ||
+        capture.height != surface.height - insets.top - insets.bottom)
         return -1;
     int differ = 0;
-    for (int y = 0; y < surface.height; ++y)
-        for (int x = 0; x < surface.width; ++x)
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x)
         {
-            const BYTE* s = surface.Pixel(x, y);
+            const BYTE* s = surface.Pixel(x + insets.left, y + insets.top);
             const uint8_t* c = capture.Pixel(x, y);
             differ += s[0] != c[0] || s[1] != c[1] || s[2] != c[2];
         }
@@ -66,6 +68,9 @@ struct CRoad
 {
     const char* name;
     bool shared;
+    // A window manager frames the window: the X window shows the client
+    // area only.
+    bool framed;
 };
 
 // Test names say the case; gtest would print its bytes.
@@ -88,6 +93,7 @@ TEST_P(X11Present, TheServerShowsTheSurfaceExactly)
     ASSERT_TRUE(connection->ShmUsable()) << "Xvfb offers shared memory";
     if (!GetParam().shared)
         connection->DisableShm();
+    connection->SetWindowManagerFrames(GetParam().framed);
     CXTestUser user(server.Name());
     ASSERT_TRUE(user.Ready());
 
@@ -96,21 +102,23 @@ TEST_P(X11Present, TheServerShowsTheSurfaceExactly)
     info.hwnd = reinterpret_cast<HWND>(intptr_t(0x1234));
     info.rect = RECT{40, 30, 40 + width, 30 + height};
     info.style = WS_POPUP | WS_CAPTION;
+    info.client = RECT{3, 22, width - 3, height - 3};
+    const RECT insets = GetParam().framed ? RECT{3, 22, 3, 3} : RECT{0, 0, 0, 0};
     info.title = std::string("Present ") + GetParam().name;
     info.visible = true;
     CX11Window window(*connection, info, 0);
     ASSERT_NE(user.WaitForWindow(info.title, 10), Window(0));
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(user.Geometry(window.Id(), x, y, w, h));
-    EXPECT_EQ(x, 40);
-    EXPECT_EQ(y, 30);
-    EXPECT_EQ(w, width);
-    EXPECT_EQ(h, height);
+    EXPECT_EQ(x, 40 + insets.left);
+    EXPECT_EQ(y, 30 + insets.top);
+    EXPECT_EQ(w, width - insets.left - insets.right);
+    EXPECT_EQ(h, height - insets.top - insets.bottom);
 
     COwnSurface own(width, height);
     const RECT whole{0, 0, width, height};
     window.Present(own.surface, &whole, 1);
-    EXPECT_EQ(Differences(user.Capture(window.Id()), own.surface), 0);
+    EXPECT_EQ(Differences(user.Capture(window.Id()), own.surface, insets), 0);
 
     // Only the parts reported travel: a changed pixel outside them stays
     // unseen, the ones inside show.
@@ -121,18 +129,24 @@ TEST_P(X11Present, TheServerShowsTheSurfaceExactly)
     const RECT parts[2] = {{100, 20, 150, 30}, {100, 30, 150, 40}};
     window.Present(own.surface, parts, 2);
     CCapture after = user.Capture(window.Id());
-    EXPECT_EQ(Differences(after, own.surface), 1);
-    EXPECT_EQ(after.Pixel(120, 25)[0], 0x11);
-    EXPECT_NE(after.Pixel(5, 5)[1], own.surface.Pixel(5, 5)[1]);
+    EXPECT_EQ(Differences(after, own.surface, insets), GetParam().framed ? 0 : 1)
+        << "(5, 5) is in the frame when framed";
+    EXPECT_EQ(after.Pixel(120 - insets.left, 25 - insets.top)[0], 0x11);
+    if (!GetParam().framed)
+    {
+        EXPECT_NE(after.Pixel(5, 5)[1], own.surface.Pixel(5, 5)[1]);
+    }
 
     // Rectangles reaching past the surface are cut to it.
     const RECT beyond{-10, -10, width + 10, height + 10};
     window.Present(own.surface, &beyond, 1);
-    EXPECT_EQ(Differences(user.Capture(window.Id()), own.surface), 0);
+    EXPECT_EQ(Differences(user.Capture(window.Id()), own.surface, insets), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, X11Present,
-                         ::testing::Values(CRoad{"SharedMemory", true}, CRoad{"PutImage", false}),
+                         ::testing::Values(CRoad{"SharedMemory", true, false},
+                                           CRoad{"PutImage", false, false},
+                                           CRoad{"FramedByWindowManager", true, true}),
                          [](const ::testing::TestParamInfo<CRoad>& info)
                          { return std::string(info.param.name); });
 
