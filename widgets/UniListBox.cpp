@@ -1,5 +1,6 @@
 #include "UniListBox.h"
 
+#include "EditNum.h"
 #include "WinGdi.h"
 
 #include <cwchar>
@@ -125,7 +126,16 @@ LPCWSTR CCustComboBox::DisplayText(int index) const
 
 LRESULT CCustComboBox::OnPaint(WPARAM, LPARAM)
 {
-    platform::PaintOwnerDrawCombo(m_hWnd, [this](DRAWITEMSTRUCT& item) { DrawItem(&item); });
+    platform::PaintOwnerDrawCombo(m_hWnd,
+                                  [this](DRAWITEMSTRUCT& item)
+                                  {
+                                      DrawItem(&item);
+                                      // The drop button beside the selection field.
+                                      RECT button;
+                                      GetClientRect(&button);
+                                      button.left = item.rcItem.right;
+                                      DrawDropButtonFace(item.hDC, IsWindowEnabled() ? 1 : 4, button);
+                                  });
     return 0;
 }
 
