@@ -58,16 +58,26 @@ void FillGrayAlpha8(CRowDesc* rows, uint32_t c)
     }
 }
 
+// Straight alpha, as the RGBA8 blend: the new alpha s = alpha + a (255 -
+// alpha) / 255, and the gray moves toward the colour's by a / s of its
+// distance, so a transparent pixel takes the colour's gray.
 void BlendGrayAlpha8(CRowDesc* rows, uint32_t c, int a)
 {
+    const BYTE* div255 = GetDiv255Table();
+    const uint32_t* ratio = GetRatioTable();
+    // The tables come with the library start-up; before it nothing is drawn.
+    if (div255 == nullptr || ratio == nullptr)
+        return;
     BYTE* p = rows->dest.pixels;
-    const int fa = Div255(GrayOf(c) * a);
+    const int f = GrayOf(c);
     for (int i = 0; i < rows->dest.count; ++i, p += 2)
     {
-        p[0] = BYTE(fa + Div255((255 - a) * p[0]));
-        p[1] = BYTE(p[1] + a - Div255(a * p[1]));
+        const int alpha = p[1];
+        const int s = alpha + div255[(255 - alpha) * a];
+        const int64_t w = ratio[a * 256 + s];
+        p[0] = BYTE(p[0] + ((int64_t(f - p[0]) * w + 32768) >> 16));
+        p[1] = BYTE(s);
     }
-    UnpremultiplyGrayAlphaRow(rows);
 }
 
 // Indexed rows look colours up in the row's palette; without a palette

@@ -96,11 +96,17 @@ TEST_F(FillBlendTest, GrayRows)
     Blend(color | 0xFF000000u, 6, ga, 1);
     EXPECT_EQ(ga[0], f);
     EXPECT_EQ(ga[1], 255);
-    // Half white over a transparent and over an opaque white pixel; the row
-    // is then un-premultiplied (gray 128 under alpha 128 becomes 255).
+    // Straight alpha, source over: half white over a transparent pixel is
+    // white at alpha 128, over opaque white it stays.
     ga = {0, 0, 255, 255};
     Blend(0x80FFFFFFu, 6, ga, 2);
     EXPECT_EQ(ga, (std::vector<BYTE>{255, 128, 255, 255}));
+    // Gray 200 at a = 128 over (100, alpha 128): alpha 128 + 64 = 192 and the
+    // gray moves by 128 / 192 of its distance; a transparent pixel's own
+    // gray does not bleed in.
+    ga = {100, 128, 250, 0};
+    Blend(PackColor(200, 200, 200, 128), 6, ga, 2);
+    EXPECT_EQ(ga, (std::vector<BYTE>{167, 192, 200, 128}));
 }
 
 TEST_F(FillBlendTest, Rgb8AndPremultipliedRows)
