@@ -9,19 +9,6 @@
 
 #include <cstdio>
 
-namespace
-{
-// The layout of WM_GETMINMAXINFO's record.
-struct MinMaxInfoLayout
-{
-    POINT reserved;
-    POINT maxSize;
-    POINT maxPosition;
-    POINT minTrackSize;
-    POINT maxTrackSize;
-};
-} // namespace
-
 BEGIN_MESSAGE_MAP(CDlgWithView, CDialog)
 ON_WM_SIZE()
 ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)

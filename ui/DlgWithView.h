@@ -10,6 +10,16 @@
 #include "Dialog.h"
 #include "ImageViewInterfaces.h"
 
+// The layout of WM_GETMINMAXINFO's record.
+struct MinMaxInfoLayout
+{
+    POINT reserved;
+    POINT maxSize;
+    POINT maxPosition;
+    POINT minTrackSize;
+    POINT maxTrackSize;
+};
+
 class CView;
 class VImageViewHost;
 struct CRuntimeClass;

@@ -82,8 +82,8 @@ int RoundHalfAway(double v)
 {
     return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
 }
+} // namespace
 
-// Bytes per pixel that the brush blends, and how many of them are colour.
 bool BlendLayout(PixelFormat format, int* stride, int* colours)
 {
     switch (format.value)
@@ -104,7 +104,6 @@ bool BlendLayout(PixelFormat format, int* stride, int* colours)
         return false;
     }
 }
-} // namespace
 
 CPaintBrush::~CPaintBrush()
 {

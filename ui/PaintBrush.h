@@ -11,12 +11,18 @@
 #pragma once
 
 #include "GdiObject.h"
+#include "PixelFormat.h"
 #include "WinTypes.h"
 
 #include <vector>
 
 class CBandedImage;
 class CDC;
+
+// The bytes per pixel of a gray8, gray8-with-alpha, RGB8 or RGBA8 image and
+// how many of them are colour (alpha bytes are never blended); false for
+// the formats that brushing and composing leave alone.
+bool BlendLayout(PixelFormat format, int* stride, int* colours);
 
 // TraceOutline's answer for an image that is not gray8.
 constexpr int kTraceNotGray8 = 162;

@@ -49,16 +49,6 @@ END_MESSAGE_MAP()
 
 namespace
 {
-// The layout of WM_GETMINMAXINFO's record.
-struct MinMaxLayout
-{
-    POINT reserved;
-    POINT maxSize;
-    POINT maxPosition;
-    POINT minTrackSize;
-    POINT maxTrackSize;
-};
-
 int IntPreference(const CParameterSet& set, int id)
 {
     int value = 0;
@@ -350,7 +340,7 @@ void CPluginMainDlg::OnMove(int x, int y)
 
 LRESULT CPluginMainDlg::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
 {
-    if (auto* info = reinterpret_cast<MinMaxLayout*>(lParam))
+    if (auto* info = reinterpret_cast<MinMaxInfoLayout*>(lParam))
         info->minTrackSize = POINT{std::max<LONG>(m_minTrackSize.cx, m_minimumSize.cx),
                                    std::max<LONG>(m_minTrackSize.cy, m_minimumSize.cy)};
     return 0;

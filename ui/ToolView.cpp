@@ -41,29 +41,6 @@ inline BYTE Div255(int x)
     return BYTE((x + (x >> 8) + 128) >> 8);
 }
 
-// Bytes per pixel and colour bytes that composing touches; false for other
-// formats, which are left as they are.
-bool ComposeLayout(PixelFormat format, int* stride, int* colours)
-{
-    switch (format.value)
-    {
-    case PixelFormat::Gray8:
-        *stride = 1, *colours = 1;
-        return true;
-    case PixelFormat::GrayAlpha8:
-        *stride = 2, *colours = 1;
-        return true;
-    case PixelFormat::Rgb8:
-        *stride = 3, *colours = 3;
-        return true;
-    case PixelFormat::Rgba8:
-        *stride = 4, *colours = 3;
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool Contains(const RECT& outer, const RECT& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -229,7 +206,7 @@ void CToolView::Recompose()
     if (!M || !M->HasStorage() || !U || !U->HasStorage() || !R || !R->HasStorage())
         return;
     int stride = 0, colours = 0;
-    if (ComposeLayout(W->GetViewFormat(), &stride, &colours) && R->GetViewFormat() == W->GetViewFormat() &&
+    if (BlendLayout(W->GetViewFormat(), &stride, &colours) && R->GetViewFormat() == W->GetViewFormat() &&
         U->GetViewFormat() == W->GetViewFormat())
     {
         const int width = std::min({U->GetWidth(), W->GetWidth(), R->GetWidth(), M->GetWidth()});
