@@ -5,6 +5,7 @@
 #include "DialogIds.h"
 #include "GenericCommand.h"
 #include "ImagingLibrary.h"
+#include "OrbrynMainDlg.h"
 #include "PluginMainDlg.h"
 #include "ToolView.h"
 #include "UiDriver.h"
@@ -250,4 +251,54 @@ TEST_F(PluginMainDlgTest, ADialogThatCannotMakeItsViewEndsCancelled)
     Configure(dlg, 50, 50);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.GetView(), nullptr);
+}
+
+namespace
+{
+class CTestOrbrynDlg : public COrbrynMainDlg
+{
+  public:
+    CTestOrbrynDlg()
+    {
+        platform::CDlgTemplate dlg = MainTemplate();
+        dlg.items.push_back(Control("BUTTON", IDC_TOOL_ZOOM, 0, 290, 236, 14, 14));
+        dlg.items.push_back(Control("BUTTON", IDC_TOOL_HAND, 0, 306, 236, 14, 14));
+        dlg.items.push_back(Control("BUTTON", IDC_TOOL_MASKBRUSH, 0, 322, 236, 14, 14));
+        InitModalIndirect(dlg);
+    }
+    CTCButton& Zoom() { return m_zoomTool; }
+    CTCButton& Hand() { return m_handTool; }
+    CTCButton& Brush() { return m_brushTool; }
+};
+} // namespace
+
+TEST_F(PluginMainDlgTest, ToolButtonsShowTheViewsToolWithinOneIdle)
+{
+    CTestOrbrynDlg dlg;
+    Configure(dlg, 200, 200);
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            auto* view = dynamic_cast<CToolView*>(dlg.GetView());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(dlg.Hand().m_toggled, 1); // the hand tool is the default
+            EXPECT_EQ(dlg.Zoom().m_toggled, 0);
+            EXPECT_EQ(dlg.Brush().m_toggled, 0);
+            EXPECT_EQ(dlg.Brush().m_hWnd, s.Item(IDC_TOOL_MASKBRUSH)); // the image button took the control
+            ASSERT_TRUE(s.PostClick(IDC_TOOL_MASKBRUSH));
+            s.RunUntilIdle();
+            EXPECT_EQ(view->GetTool(), int(ID_TOOL_MASKBRUSH));
+            EXPECT_EQ(dlg.Brush().m_toggled, 1);
+            EXPECT_EQ(dlg.Zoom().m_toggled, 0);
+            EXPECT_EQ(dlg.Hand().m_toggled, 0);
+            ASSERT_TRUE(s.PostClick(IDC_TOOL_ZOOM));
+            s.RunUntilIdle();
+            EXPECT_EQ(view->GetTool(), int(ID_TOOL_ZOOM));
+            EXPECT_EQ(dlg.Zoom().m_toggled, 1);
+            EXPECT_EQ(dlg.Brush().m_toggled, 0);
+            s.PostClick(IDCANCEL);
+            s.RunUntilIdle();
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
