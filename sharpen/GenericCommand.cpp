@@ -15,6 +15,7 @@ struct CWorkerArgs
 {
     CJobDesc* job;
     CGenericCommand* command;
+    uint32_t number; // the job's number, posted with its end
 };
 
 // Posts one job message when the job has a window; never waits.
@@ -82,6 +83,9 @@ CCoreResult CGenericCommand::StartJob()
         return result;
     }
     m_abort = false;
+    ++m_nJobNumber;
+    m_jobRect =
+        IsRectEmpty(&m_previewRect) ? RECT{0, 0, m_source.GetWidth(), m_source.GetHeight()} : m_previewRect;
     m_progress.InitRoot();
     m_progress.SetReportCallback(&ReportJobProgress);
     m_progress.SetCancelPoll(&QueryJobAbort);
@@ -140,7 +144,7 @@ int32_t CGenericCommand::StartWorker(CJobDesc* job)
     // Busy before the worker can run: a done message of an earlier job that
     // is still queued is then never taken for this job's.
     m_busy = true;
-    auto* args = new (std::nothrow) CWorkerArgs{job, this};
+    auto* args = new (std::nothrow) CWorkerArgs{job, this, m_nJobNumber};
     CWinThread* thread =
         args ? AfxBeginThread(&WorkerProc, args, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED) : nullptr;
     HANDLE handle = nullptr;
@@ -157,7 +161,7 @@ int32_t CGenericCommand::StartWorker(CJobDesc* job)
     if (!thread)
     {
         delete args;
-        FailJob(job);
+        FailJob(job, m_nJobNumber);
         return CORE_OUT_OF_MEMORY;
     }
     m_hWorker = handle;
@@ -177,13 +181,13 @@ void CGenericCommand::WaitForJob()
     CloseWorker();
 }
 
-void CGenericCommand::FailJob(CJobDesc* job)
+void CGenericCommand::FailJob(CJobDesc* job, uint32_t number)
 {
     if (m_destination.HasStorage())
         m_destination.CreateCopy(m_source).GetCode();
     m_busy = false;
     m_abort = false;
-    PostJobMessage(job, WM_JOB_FAILED, 0, 0);
+    PostJobMessage(job, WM_JOB_FAILED, number, 0);
 }
 
 UINT WorkerProc(LPVOID argument)
@@ -223,11 +227,11 @@ UINT WorkerProc(LPVOID argument)
 
     if (code != CORE_OK)
     {
-        command->FailJob(job);
+        command->FailJob(job, args->number);
         return static_cast<UINT>(code);
     }
     command->m_busy = false;
-    PostJobMessage(job, WM_JOB_DONE, 0, 0);
+    PostJobMessage(job, WM_JOB_DONE, args->number, 0);
     return 0;
 }
 

@@ -34,9 +34,11 @@ enum : UINT
     // wParam the command, lParam the progress position 0 to 100; at most
     // every 0.2 seconds.
     WM_JOB_PROGRESS = 0x6BD,
-    // The job finished and its result is merged into the destination.
+    // The job finished and its result is merged into the destination;
+    // wParam the job's number (m_nJobNumber when it was started).
     WM_JOB_DONE = 0x702,
-    // The job failed or was cancelled; the destination is the source again.
+    // The job failed or was cancelled; the destination is the source again;
+    // wParam the job's number.
     WM_JOB_FAILED = 0x703,
 };
 
@@ -118,6 +120,14 @@ class CGenericCommand
     RECT m_previewRect{0, 0, 0, 0};
     // The area the last completed job covered, kept for the dialog.
     RECT m_completedRect{0, 0, 0, 0};
+    // The number of the last job started (1 for the first): its done or
+    // failed message carries it, so that the dialog tells a stale message
+    // of an older job (cancelled, its message still queued) from the
+    // running job's. Written and read on the host's thread only.
+    uint32_t m_nJobNumber = 0;
+    // The area the last started job covers (the whole source when the
+    // preview rectangle was empty).
+    RECT m_jobRect{0, 0, 0, 0};
 
   private:
     friend UINT WorkerProc(LPVOID argument);
@@ -125,8 +135,9 @@ class CGenericCommand
     // Waits for the worker (already ended or not) and closes its handle.
     void CloseWorker();
     // The end of a failed job: the full destination becomes a copy of the
-    // full source, both flags are cleared and WM_JOB_FAILED is posted.
-    void FailJob(CJobDesc* job);
+    // full source, both flags are cleared and WM_JOB_FAILED is posted with
+    // the job's number.
+    void FailJob(CJobDesc* job, uint32_t number);
 };
 
 // The worker thread's body; its argument is a heap record {job, command}

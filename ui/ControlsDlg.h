@@ -12,6 +12,8 @@
 #include "ParameterSet.h"
 #include "PluginChildDlg.h"
 
+class CPaintBrush;
+
 // The panel's template.
 constexpr UINT IDD_CONTROLS = 3517;
 
@@ -35,6 +37,12 @@ class CControlsDlg : public CPluginChildDlg
     UINT GetTemplateId() const override { return IDD_CONTROLS; }
 
     CParameterSet& GetBrushSettings() { return m_brushSettings; }
+
+    // The mask brush of the view's brush tool (not owned here; null while
+    // none is made) and the brush mode: 0 paints back toward the unchanged
+    // copy, 1 toward the processed result.
+    CPaintBrush* m_pBrush = nullptr;
+    int m_nBrushMode = 0;
 
     // The change timer (IDT_CHANGE, 1) while it is set, else 0.
     UINT_PTR m_nChangeTimer = 0;

@@ -12,15 +12,13 @@
 #pragma once
 
 #include "BandedImage.h"
-#include "Dialog.h"
 #include "ParameterSet.h"
+#include "ProcessDlg.h"
 
 #include <map>
 #include <string>
 
-class CGenericCommand;
 class CPluginChildDlg;
-class VImageViewHost;
 struct CRuntimeClass;
 
 // Ids of the view preferences in their set.
@@ -38,7 +36,7 @@ enum ViewPreferenceId
     VP_CUSTOM_MATTE_COLOR = 15,
 };
 
-class CPluginMainDlg : public CDialog
+class CPluginMainDlg : public CProcessDlg
 {
   public:
     // The dialog on its template, with its caption string, toolbar and the
@@ -59,16 +57,37 @@ class CPluginMainDlg : public CDialog
     virtual void RegisterViewPreferences();
     // The command's name: the registry sub-key of the view preferences.
     virtual std::string GetCommandName() const;
+    // Copies the display preferences into the view: checkerboard size,
+    // selection matte, the two checkerboard colours.
+    virtual void ApplyViewPreferences();
+    // The top of the presets area (control 1049) in client coordinates.
+    virtual int ControlsTop();
+
+    // Loads the view preferences, makes the view, hands the command its
+    // images, lays the dialog out from the preferences (never smaller than
+    // its minimum size) and sets the first zoom. A view that cannot be made
+    // ends the dialog with IDCANCEL.
+    BOOL OnInitDialog() override;
+    // The wide caption followed by " [percent%]"; static 1044 shows
+    // "percent%".
+    void OnZoomChanged(double zoom) override;
+    // Hands the command the job source and the unchanged copy, then restarts.
+    int RestartPreview(BOOL delayed) override;
+    void OnProcessDone() override;
+    void OnProcessAborted() override;
+    SIZE GetMinimumSize() const { return m_minimumSize; }
+    // The client rectangle a control had when the dialog was laid out.
+    const std::map<int, RECT>& GetLayout() const { return m_layout; }
 
     CParameterSet& GetViewPreferences() { return m_viewPreferences; }
+    // Set when OK started the final job: its done message closes the dialog.
+    BOOL IsCloseWhenDone() const { return m_bCloseWhenDone; }
+    void SetCloseWhenDone(BOOL closeWhenDone) { m_bCloseWhenDone = closeWhenDone; }
     const CParameterSet& GetViewPreferences() const { return m_viewPreferences; }
     SIZE GetDefaultSize() const { return m_defaultSize; }
 
     // ---- set by the owner before the modal run -------------------------
-    // The working images of the run.
-    VImageViewHost* m_pImageHost = nullptr;
-    // The command that computes the previews; not owned.
-    CGenericCommand* m_pCommand = nullptr;
+    // (and the image host and command of the layers below)
     // The product's panel; not owned, null for none.
     CPluginChildDlg* m_pPanel = nullptr;
     // The preset controls are set up and shown.
@@ -77,6 +96,16 @@ class CPluginMainDlg : public CDialog
     BOOL m_bZoomAtLeast100 = FALSE;
 
   protected:
+    void OnOK() override;
+    void OnSize(UINT type, int cx, int cy);
+    void OnMove(int x, int y);
+    LRESULT OnGetMinMaxInfo(WPARAM, LPARAM lParam);
+    BOOL OnQueryEndSession();
+    // Keeps a control's client rectangle for the size handler.
+    void RememberControlRect(int id);
+    // The remembered rectangle moved by the offset and grown by the growth.
+    void MoveControl(int id, int dx, int dy, int growX, int growY);
+
     UINT m_nCaptionId;
     UINT m_nToolbarId;
     CRuntimeClass* m_pViewClass;
@@ -98,4 +127,6 @@ class CPluginMainDlg : public CDialog
     // Client rectangles of the controls that follow the dialog's size.
     std::map<int, RECT> m_layout;
     CParameterSet m_viewPreferences;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -204,7 +204,7 @@ TEST_F(CommandJobTest, APreviewJobPostsProgressThenDoneAndChangesOnlyItsRectangl
     const std::vector<MSG> messages = TakeMessages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages.back().message, UINT(WM_JOB_DONE));
-    EXPECT_EQ(messages.back().wParam, 0u);
+    EXPECT_EQ(messages.back().wParam, WPARAM(command.m_nJobNumber)); // the job's number
     EXPECT_EQ(messages.back().lParam, 0);
     LPARAM last = 0;
     for (size_t i = 0; i + 1 < messages.size(); ++i)
@@ -441,4 +441,27 @@ TEST_F(CommandJobTest, CancelAndWaitWithoutAJob)
     command.WaitForJob();
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(command.m_runs.load(), 1);
+}
+
+TEST_F(CommandJobTest, EachJobIsNumberedAndItsEndCarriesTheNumber)
+{
+    CCmdOrbryn command;
+    Prepare(command, PixelFormat::Gray8);
+    command.m_previewRect = RECT{4, 4, 20, 20};
+    ASSERT_EQ(command.StartJob().GetCode(), CORE_OK);
+    EXPECT_EQ(command.m_nJobNumber, 1u);
+    EXPECT_EQ(command.m_jobRect.right, 20);
+    // A cancelled job still ends with its own number.
+    command.CancelJob();
+    command.m_previewRect = RECT{0, 0, 0, 0};
+    ASSERT_EQ(command.StartJob().GetCode(), CORE_OK);
+    EXPECT_EQ(command.m_nJobNumber, 2u);
+    EXPECT_EQ(command.m_jobRect.right, 48); // the whole source
+    EXPECT_EQ(command.m_jobRect.bottom, 40);
+    command.WaitForJob();
+    std::vector<WPARAM> ends;
+    for (const MSG& msg : TakeMessages())
+        if (msg.message == WM_JOB_DONE || msg.message == WM_JOB_FAILED)
+            ends.push_back(msg.wParam);
+    EXPECT_EQ(ends, (std::vector<WPARAM>{1, 2}));
 }

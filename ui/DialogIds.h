@@ -1,0 +1,95 @@
+// Messages, commands, controls and timers shared by the main dialog, its
+// image view and the controls panel.
+#pragma once
+
+#include "WinUser.h"
+
+// ---- messages between the view and the controls panel ------------------
+// All are sent with zero parameters.
+// View -> panel: the current tool changed.
+constexpr UINT WM_TOOL_CHANGED = WM_USER + 1; // 0x401
+// View -> panel: the visible region changed; start a preview job over it.
+constexpr UINT WM_VIEW_CHANGED = WM_USER + 2; // 0x402
+// Panel -> view: a preview is done (or the dialog closes); compose again.
+constexpr UINT WM_VIEW_RECOMPOSE = WM_APP + 111; // 0x806F
+// Panel -> view: reset the brush mode's mask.
+constexpr UINT WM_VIEW_RESET_MASK = WM_APP + 112; // 0x8070
+
+// ---- view commands ------------------------------------------------------
+constexpr UINT ID_ZOOM_IN = 32773;
+constexpr UINT ID_ZOOM_OUT = 32775;
+constexpr UINT ID_TOOL_ZOOM = 32776;
+constexpr UINT ID_TOOL_HAND = 32777; // the default tool
+constexpr UINT ID_TOOL_MASKBRUSH = 32778;
+// Every command id of this range selects a tool of the view.
+constexpr UINT ID_TOOL_FIRST = 32776;
+constexpr UINT ID_TOOL_LAST = 33776;
+// Tool ids without a tool of their own (the tool palette's other buttons).
+constexpr UINT ID_TOOL_PALETTE_3 = 32801;
+constexpr UINT ID_TOOL_PALETTE_4 = 32780;
+constexpr UINT ID_TOOL_PALETTE_5 = 32802;
+constexpr UINT ID_TOOL_PALETTE_6 = 32805;
+// The help button of the main dialog.
+constexpr UINT ID_PLUGIN_HELP = 32651;
+
+// ---- controls of the main dialog's template -----------------------------
+constexpr UINT IDC_VIEW = 3002;           // placeholder of the view (the view takes it)
+constexpr UINT IDC_TOOLBAR = 3003;        // placeholder of the dialog toolbar
+constexpr UINT IDC_PROGRESS = 3513;       // placeholder of the progress bar
+constexpr UINT IDC_ZOOM_TEXT = 1044;      // static showing the zoom percentage
+constexpr UINT IDC_TOOL_HINT = 1045;      // static showing the tool hint
+constexpr UINT IDC_PANEL = 1046;          // placeholder of the panel (the panel takes it)
+constexpr UINT IDC_SAVE_PRESET = 1047;    // save-preset button
+constexpr UINT IDC_DELETE_PRESET = 1048;  // delete-preset button
+constexpr UINT IDC_PRESETS_AREA = 1049;   // presets area
+constexpr UINT IDC_PRESETS = 1050;        // presets combo box
+constexpr UINT IDC_RIGHT_EDGE = 1053;     // control kept at the right edge
+constexpr UINT IDC_PREFERENCES = 1057;    // preferences button
+constexpr UINT IDC_TOOL_ZOOM = 2002;      // zoom tool button
+constexpr UINT IDC_TOOL_HAND = 2005;      // hand tool button
+constexpr UINT IDC_TOOL_MASKBRUSH = 2015; // mask-brush tool button
+// The dialog toolbar's window id.
+constexpr UINT IDC_DIALOG_TOOLBAR = 0xE800;
+
+// ---- controls of the tool palette's template (3355) ----------------------
+constexpr UINT IDD_TOOL_PALETTE = 3355;
+constexpr UINT IDC_PALETTE_ZOOM = 1026;
+constexpr UINT IDC_PALETTE_HAND = 1037;
+constexpr UINT IDC_PALETTE_3 = 2016;
+constexpr UINT IDC_PALETTE_4 = 1039;
+constexpr UINT IDC_PALETTE_5 = 2020;
+constexpr UINT IDC_PALETTE_6 = 1043;
+
+// ---- resources ---------------------------------------------------------
+// What the filter run builds the product's dialog with.
+constexpr UINT IDD_MAIN_DIALOG = 3358;
+constexpr UINT IDS_MAIN_CAPTION = 57347;
+constexpr UINT IDR_DIALOG_TOOLBAR = 128;
+constexpr UINT IDR_ACCELERATORS = 3405;
+constexpr UINT IDI_PLUGIN = 128;
+constexpr UINT IDC_CURSOR_ZOOM = 3009;
+constexpr UINT IDC_CURSOR_HAND = 3011;
+// "PNG" pictures of the main dialog's buttons.
+constexpr UINT IDP_SAVE_PRESET = 3401;
+constexpr UINT IDP_DELETE_PRESET = 3359;
+constexpr UINT IDP_PREFERENCES = 3402;
+constexpr UINT IDP_OK = 3602, IDP_OK_PRESSED = 3603;
+constexpr UINT IDP_CANCEL = 3604, IDP_CANCEL_PRESSED = 3605;
+constexpr UINT IDP_HELP = 3606, IDP_HELP_PRESSED = 3607;
+constexpr UINT IDP_TOOL_ZOOM = 3608;
+constexpr UINT IDP_TOOL_HAND = 3609;
+constexpr UINT IDP_TOOL_MASKBRUSH = 3610;
+// Strings: tooltips and captions of the buttons.
+constexpr UINT IDS_TIP_OK = 129, IDS_TIP_CANCEL = 130, IDS_TIP_HELP = 131;
+constexpr UINT IDS_TIP_TOOL_ZOOM = 137, IDS_TIP_TOOL_HAND = 138;
+constexpr UINT IDS_TIP_PREFERENCES = 170;
+constexpr UINT IDS_CAPTION_OK = 179, IDS_CAPTION_CANCEL = 180, IDS_CAPTION_HELP = 181;
+constexpr UINT IDS_TIP_TOOL_MASKBRUSH = 32778;
+
+// ---- timers (ids belong to their window) --------------------------------
+constexpr UINT_PTR IDT_VIEW_REGION = 1;   // view: 200 ms, one shot
+constexpr UINT_PTR IDT_BRUSH_OUTLINE = 2; // view: every 200 ms while the outline shows
+constexpr UINT_PTR IDT_RESTART = 17;      // processing layer: delayed restart, 50 ms
+constexpr UINT kViewRegionDelay = 200;
+constexpr UINT kBrushOutlinePeriod = 200;
+constexpr UINT kRestartDelay = 50;
