@@ -458,6 +458,10 @@ bool CStrokeFilter::Next(const CSegmentRecord** records, int32_t* count)
             const CSegmentRecord* r = TakeInput();
             if (!r)
             {
+                // A single point left at the end (a dash that starts where
+                // the input ends) has nothing to stroke and is no piece.
+                if (m_pointCount == 1)
+                    m_pointCount = 0;
                 if (m_pointCount == 0 || !EmitPiece(false))
                     return EndOfStream(records, count);
                 break;
