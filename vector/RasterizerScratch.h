@@ -9,10 +9,13 @@
 // freed on one thread at a time.
 #pragma once
 
+#include "RasterRow.h"
+
 #include <cstddef>
 
-constexpr size_t kRasterScratchBytes = 360000;
-constexpr int kRasterScratchRows = 3000; // row records of 120 bytes each
+// Room for exactly this many row records.
+constexpr int kRasterScratchRows = 3000;
+constexpr size_t kRasterScratchBytes = kRasterScratchRows * sizeof(CRasterRow);
 
 // Lends the scratch block, allocating it on first use. Null when it is lent
 // out already or cannot be allocated.

@@ -182,10 +182,13 @@ TEST(ConeWeights, FullyCoveredNeighbourhoodGivesFullCoverage)
 
 TEST(KernelWeightCache, EmptyUntilAKernelIsBuilt)
 {
+    // The process cache starts as a fresh one does (other tests of this
+    // program may have built kernels into it since).
+    const CKernelWeightCache fresh;
+    EXPECT_EQ(fresh.type, -1);
+    EXPECT_EQ(fresh.size, -1);
     CKernelWeightCache& cache = GetKernelWeightCache();
     EXPECT_EQ(&cache, &GetKernelWeightCache());
-    EXPECT_EQ(cache.type, -1);
-    EXPECT_EQ(cache.size, -1);
     EXPECT_TRUE(cache.lock.Lock());
     EXPECT_TRUE(cache.lock.Unlock());
 }
