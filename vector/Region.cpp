@@ -92,58 +92,66 @@ void CRegionRect::UpdateBounds()
     rect.ToCoveringRect(&m_bounds);
 }
 
+namespace
+{
+// How the pixels first..last - 1 of one axis share the interval [lo, hi):
+// a partial first pixel, whole pixels, a partial last pixel. An interval
+// within one pixel makes that pixel the first part, of the interval's own
+// length.
+struct CAxisSplit
+{
+    bool firstPart = false;
+    double firstFraction = 0.0;
+    int32_t whole = 0;
+    bool lastPart = false;
+    double lastFraction = 0.0;
+};
+
+CAxisSplit SplitAxis(double lo, double hi, LONG first, LONG last)
+{
+    CAxisSplit split;
+    const LONG pixels = last - first;
+    if (pixels == 1)
+    {
+        split.firstPart = true;
+        split.firstFraction = hi - lo;
+        return split;
+    }
+    split.firstFraction = 1.0 - (lo - first);
+    split.lastFraction = hi - std::floor(hi);
+    split.firstPart = !IsWhole(split.firstFraction);
+    split.lastPart = !IsEmptyFraction(split.lastFraction);
+    split.whole = std::max<int32_t>(pixels - (split.firstPart ? 1 : 0) - (split.lastPart ? 1 : 0), 0);
+    return split;
+}
+} // namespace
+
 void CRegionRect::RenderRow(VSpanSink* sink, int32_t y, double fy) const
 {
-    const LONG left = m_bounds.left;
-    const LONG columns = m_bounds.right - m_bounds.left;
-    if (columns <= 0)
+    if (m_bounds.right <= m_bounds.left)
         return;
-    if (columns == 1)
-    {
-        // Both edges in one column: the pixel gets the rectangle's width.
-        sink->Span(left, y, K((m_x1 - m_x0) * fy), 1);
-        return;
-    }
-    const double fl = 1.0 - (m_x0 - left);
-    const double fr = m_x1 - std::floor(m_x1);
-    const bool leftPart = !IsWhole(fl);
-    const bool rightPart = !IsEmptyFraction(fr);
-    int32_t x = left;
-    if (leftPart)
-    {
-        sink->Span(x, y, K(fl * fy), 1);
-        ++x;
-    }
-    const int32_t whole = columns - (leftPart ? 1 : 0) - (rightPart ? 1 : 0);
-    if (whole > 0)
-        sink->Span(x, y, K(fy), whole);
-    if (rightPart)
-        sink->Span(x + std::max(whole, 0), y, K(fr * fy), 1);
+    const CAxisSplit columns = SplitAxis(m_x0, m_x1, m_bounds.left, m_bounds.right);
+    int32_t x = m_bounds.left;
+    if (columns.firstPart)
+        sink->Span(x++, y, K(columns.firstFraction * fy), 1);
+    if (columns.whole > 0)
+        sink->Span(x, y, K(fy), columns.whole);
+    if (columns.lastPart)
+        sink->Span(x + columns.whole, y, K(columns.lastFraction * fy), 1);
 }
 
 bool CRegionRect::RenderSpans(VSpanSink* sink, int32_t)
 {
-    const LONG top = m_bounds.top;
-    const LONG rows = m_bounds.bottom - m_bounds.top;
-    if (!sink || rows <= 0)
+    if (!sink || m_bounds.bottom <= m_bounds.top)
         return true;
-    if (rows == 1)
-    {
-        RenderRow(sink, top, m_y1 - m_y0);
-        return true;
-    }
-    const double ft = 1.0 - (m_y0 - top);
-    const double fb = m_y1 - std::floor(m_y1);
-    const bool topPart = !IsWhole(ft);
-    const bool bottomPart = !IsEmptyFraction(fb);
-    int32_t y = top;
-    if (topPart)
-        RenderRow(sink, y++, ft);
-    const int32_t whole = rows - (topPart ? 1 : 0) - (bottomPart ? 1 : 0);
-    for (int32_t i = 0; i < whole; ++i)
+    const CAxisSplit rows = SplitAxis(m_y0, m_y1, m_bounds.top, m_bounds.bottom);
+    int32_t y = m_bounds.top;
+    if (rows.firstPart)
+        RenderRow(sink, y++, rows.firstFraction);
+    for (int32_t i = 0; i < rows.whole; ++i)
         RenderRow(sink, y++, 1.0);
-    if (bottomPart)
-        RenderRow(sink, y, fb);
+    if (rows.lastPart)
+        RenderRow(sink, y, rows.lastFraction);
     return true;
 }
 
