@@ -44,8 +44,8 @@ void LeastSquaresBezier(CPointD out[4], const CPointD* points, int first, int la
 CPointD EvaluateBezier(int degree, const CPointD* controls, double t);
 // The largest squared distance of an inner point from its place on the
 // cubic; *split receives the point (ties go to the later one).
-double MaxFitError(const CPointD* points, int first, int last, const CPointD cubic[4], const double* parameters,
-                   int* split);
+double MaxFitError(const CPointD* points, int first, int last, const CPointD cubic[4],
+                   const double* parameters, int* split);
 // Parameters improved by one Newton-Raphson step each; null when memory is
 // short. The caller deletes the array with delete[].
 double* ReparameterizeNewton(const CPointD* points, int first, int last, const double* parameters,

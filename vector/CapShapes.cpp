@@ -99,7 +99,8 @@ bool EmitLines(VPathSink* sink, const CPointD* buffer, int from, int to, const C
     return true;
 }
 
-bool EmitCubic(VPathSink* sink, const CPointD& c1, const CPointD& c2, const CPointD& end, const CMatrix3* matrix)
+bool EmitCubic(VPathSink* sink, const CPointD& c1, const CPointD& c2, const CPointD& end,
+               const CMatrix3* matrix)
 {
     return sink->CubicTo(c1, c2, end, matrix);
 }

@@ -15,7 +15,10 @@ class CHairlineSource : public CSegmentFilter
     static CHairlineSource* Create(VSegmentSource* input, bool ownInput);
 
     bool Rewind() override { return m_input->Rewind(); }
-    bool Next(const CSegmentRecord** records, int32_t* count) override { return m_input->Next(records, count); }
+    bool Next(const CSegmentRecord** records, int32_t* count) override
+    {
+        return m_input->Next(records, count);
+    }
     bool IsFlat() override { return m_input->IsFlat(); }
 
   private:

@@ -411,8 +411,9 @@ CRegion* MakeRectRegion(const CRectD& rect, const CRenderSettings* settings, con
     // (x0, y0), (x1, y0), (x0, y1), (x1, y1)
     CPointD c[4] = {{rect.x0, rect.y0}, {rect.x1, rect.y0}, {rect.x0, rect.y1}, {rect.x1, rect.y1}};
     CMatrix3::MapPointsInPlace(matrix, c, 4);
-    const bool upright = SameValue(c[0].x, c[2].x) && SameValue(c[1].x, c[3].x) && SameValue(c[0].y, c[1].y) &&
-                         SameValue(c[2].y, c[3].y) && c[0].y < c[2].y && c[0].x < c[1].x;
+    const bool upright = SameValue(c[0].x, c[2].x) && SameValue(c[1].x, c[3].x) &&
+                         SameValue(c[0].y, c[1].y) && SameValue(c[2].y, c[3].y) && c[0].y < c[2].y &&
+                         c[0].x < c[1].x;
     if (upright)
     {
         CRectD mapped;

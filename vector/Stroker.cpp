@@ -59,7 +59,8 @@ int BuildJoin(CPointD out[kJoinBufferSize], int32_t join, double h, double miter
         const double allowed = t > 0.0 ? kInnerMiterAllowance * h : miterLimit * h;
         const double miterLength = r / 2.0 < kStrokeTolerance ? 2.0 * allowed : h / (r / 2.0);
         CPointD offset;
-        if (allowed >= miterLength && SetVectorLength(&offset, -(miterLength * t), {uP.x + uN.x, uP.y + uN.y}))
+        if (allowed >= miterLength &&
+            SetVectorLength(&offset, -(miterLength * t), {uP.x + uN.x, uP.y + uN.y}))
         {
             out[0] = {v.x + offset.x, v.y + offset.y};
             return 1;
@@ -209,7 +210,8 @@ void CStrokeOutlineSource::WriteJoin(int32_t index, int32_t direction)
     const CPointD& p = m_points[direction > 0 ? before : after];
     const CPointD& n = m_points[direction > 0 ? after : before];
     const double h = m_pen->m_width / 2.0;
-    const int count = BuildJoin(m_joinBuffer, m_pen->m_lineJoin, h, m_pen->m_miterLimit, p, m_points[index], n);
+    const int count =
+        BuildJoin(m_joinBuffer, m_pen->m_lineJoin, h, m_pen->m_miterLimit, p, m_points[index], n);
     const int32_t written = m_buffer.GetCount();
     if (!m_started && count > 0)
         m_buffer.m_startPoint = m_joinBuffer[0];
@@ -429,7 +431,8 @@ bool CStrokeFilter::EmitPiece(bool ring)
     if (ring)
         while (m_pointCount > 1 && SamePoint(p[m_pointCount - 1], p[0]))
             --m_pointCount;
-    m_outline = CStrokeOutlineSource::Create(p, m_pointCount, subpath, ring, &m_pen, startCap, endCap, &m_matrix);
+    m_outline =
+        CStrokeOutlineSource::Create(p, m_pointCount, subpath, ring, &m_pen, startCap, endCap, &m_matrix);
     m_pointCount = 0;
     return m_outline != nullptr;
 }

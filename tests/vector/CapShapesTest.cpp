@@ -129,7 +129,8 @@ TEST(CapShapes, BallIsASemicircleOrABallBeyondTheWidth)
 {
     const CRecordingSink semi = FlatCap(PenWithCap(kCapBall, 1, 1), 1, kHorizontal, 1, 1.0);
     const CRecordingSink ball = FlatCap(PenWithCap(kCapBall, 2, 1), 1, kHorizontal, 1, 1.0);
-    auto extent = [](const CRecordingSink& s, double* reach, double* across) {
+    auto extent = [](const CRecordingSink& s, double* reach, double* across)
+    {
         *reach = 0.0;
         *across = 0.0;
         for (const SinkCall& c : s.m_calls)
@@ -189,7 +190,7 @@ TEST(CapShapes, SmoothCornerPutsBothControlsOnOneLineAtOneDistance)
     const CPointD qa{a.x - q.x, a.y - q.y};
     const CPointD qb{b.x - q.x, b.y - q.y};
     EXPECT_NEAR(qa.x * qb.y - qa.y * qb.x, 0.0, 1e-12); // collinear through q
-    EXPECT_LT(qa.x * qb.x + qa.y * qb.y, 0.0);         // on opposite sides
+    EXPECT_LT(qa.x * qb.x + qa.y * qb.y, 0.0);          // on opposite sides
     EXPECT_NEAR(VectorLength(qa), VectorLength(qb), 1e-12);
     // Parallel to the chord of the quartered controls, (0.75, 0.75) - (2, 1).
     EXPECT_NEAR(qa.x * -0.25 - qa.y * -1.25, 0.0, 1e-12);
@@ -231,20 +232,18 @@ TEST_P(CapReach, FromEdgeToEdgeAndItsReachAlongTheLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, CapReach,
-                         ::testing::Values(CapReachCase{kCapButt, 1, 0}, CapReachCase{kCapSquare, 1, 0.5},
-                                           CapReachCase{kCapSquare, 2, 1}, CapReachCase{kCapRound, 1, 0.5},
-                                           CapReachCase{kCapTriangle, 1, 1}, CapReachCase{kCapArrow, 1, 1},
-                                           CapReachCase{kCapConcaveArrow, 1, 1},
-                                           CapReachCase{kCapPentagonArrow, 1, 1},
-                                           CapReachCase{kCapOrnateArrow, 1, 2.75},
-                                           CapReachCase{kCapRoundedPoint, 1, 1},
-                                           CapReachCase{kCapNarrowTriangle, 2, 2},
-                                           CapReachCase{kCapBarbedArrow, 1, 1.5},
-                                           CapReachCase{kCapSweptArrow, 1, 1.25}, CapReachCase{kCapBall, 1, 0.5},
-                                           CapReachCase{kCapSmoothSweptArrow, 1, 1.25},
-                                           CapReachCase{kCapDiamond, 1, 1}),
-                         [](const ::testing::TestParamInfo<CapReachCase>& info) {
-                             return "Kind" + std::to_string(info.param.kind) + "Sx" +
-                                    std::to_string(static_cast<int>(info.param.sx));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllKinds, CapReach,
+    ::testing::Values(CapReachCase{kCapButt, 1, 0}, CapReachCase{kCapSquare, 1, 0.5},
+                      CapReachCase{kCapSquare, 2, 1}, CapReachCase{kCapRound, 1, 0.5},
+                      CapReachCase{kCapTriangle, 1, 1}, CapReachCase{kCapArrow, 1, 1},
+                      CapReachCase{kCapConcaveArrow, 1, 1}, CapReachCase{kCapPentagonArrow, 1, 1},
+                      CapReachCase{kCapOrnateArrow, 1, 2.75}, CapReachCase{kCapRoundedPoint, 1, 1},
+                      CapReachCase{kCapNarrowTriangle, 2, 2}, CapReachCase{kCapBarbedArrow, 1, 1.5},
+                      CapReachCase{kCapSweptArrow, 1, 1.25}, CapReachCase{kCapBall, 1, 0.5},
+                      CapReachCase{kCapSmoothSweptArrow, 1, 1.25}, CapReachCase{kCapDiamond, 1, 1}),
+    [](const ::testing::TestParamInfo<CapReachCase>& info)
+    {
+        return "Kind" + std::to_string(info.param.kind) + "Sx" +
+               std::to_string(static_cast<int>(info.param.sx));
+    });

@@ -102,7 +102,8 @@ TEST(CurveRefit, StraightPathKeepsALineWithinTheTolerance)
     ASSERT_FALSE(chain.cubics.empty());
     EXPECT_TRUE(Near(chain.cubics.back()[3], {10, 5}, 1e-9));
     // Distance from the line y = x / 2.
-    EXPECT_LE(WorstDistance(chain, [](CPointD p) { return std::fabs(p.y - p.x / 2) / std::sqrt(1.25); }), 0.1);
+    EXPECT_LE(WorstDistance(chain, [](CPointD p) { return std::fabs(p.y - p.x / 2) / std::sqrt(1.25); }),
+              0.1);
     EXPECT_FALSE(filter->IsFlat());
     // 20 samples for the line, one for the move.
     EXPECT_EQ(straight.m_seeks, 21);
@@ -159,7 +160,8 @@ TEST(CurveRefit, HalfCircleArcGivesTwoRefittedPieces)
     ASSERT_GE(chain.cubics.size(), 2u);
     EXPECT_TRUE(Near(chain.cubics.back()[3], {20, 0}, 1e-9));
     // The seam between the two quarter pieces is the arc's midpoint.
-    auto isSeam = [](const CPointD& p) { return std::fabs(p.x - 10) < 1e-9 && std::fabs(std::fabs(p.y) - 10) < 1e-9; };
+    auto isSeam = [](const CPointD& p)
+    { return std::fabs(p.x - 10) < 1e-9 && std::fabs(std::fabs(p.y) - 10) < 1e-9; };
     int seams = 0;
     for (const auto& c : chain.cubics)
         seams += isSeam(c[3]);

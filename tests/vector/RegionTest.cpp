@@ -72,7 +72,8 @@ TEST(RectRegion, WorkedRectanglesGiveTheirExactSpans)
         std::vector<SpanCall> spans;
     };
     const std::vector<Case> cases = {
-        {Rect(2.5, 1, 6, 3), {SpanOf(2, 1, 128, 1), SpanOf(3, 1, 255, 3), SpanOf(2, 2, 128, 1), SpanOf(3, 2, 255, 3)}},
+        {Rect(2.5, 1, 6, 3),
+         {SpanOf(2, 1, 128, 1), SpanOf(3, 1, 255, 3), SpanOf(2, 2, 128, 1), SpanOf(3, 2, 255, 3)}},
         {Rect(1, 1, 3, 2.5), {SpanOf(1, 1, 255, 2), SpanOf(1, 2, 128, 2)}},
         // Both edges in one column, both in one row.
         {Rect(2.2, 1, 2.7, 2), {SpanOf(2, 1, 128, 1)}},
@@ -80,8 +81,8 @@ TEST(RectRegion, WorkedRectanglesGiveTheirExactSpans)
         {Rect(3.1, 4.2, 3.6, 4.4), {SpanOf(3, 4, 26, 1)}},
         // All four edges fractional.
         {Rect(0.5, 0.5, 2.25, 1.5),
-         {SpanOf(0, 0, 64, 1), SpanOf(1, 0, 128, 1), SpanOf(2, 0, 32, 1), SpanOf(0, 1, 64, 1), SpanOf(1, 1, 128, 1),
-          SpanOf(2, 1, 32, 1)}},
+         {SpanOf(0, 0, 64, 1), SpanOf(1, 0, 128, 1), SpanOf(2, 0, 32, 1), SpanOf(0, 1, 64, 1),
+          SpanOf(1, 1, 128, 1), SpanOf(2, 1, 32, 1)}},
     };
     for (const Case& c : cases)
     {
@@ -92,7 +93,8 @@ TEST(RectRegion, WorkedRectanglesGiveTheirExactSpans)
         EXPECT_EQ(region->ToSpanRegion(2), nullptr);
         CRecordingSpanSink sink;
         EXPECT_TRUE(region->RenderSpans(&sink, 2));
-        EXPECT_EQ(sink.m_calls, c.spans) << c.rect.x0 << " " << c.rect.y0 << " " << c.rect.x1 << " " << c.rect.y1;
+        EXPECT_EQ(sink.m_calls, c.spans)
+            << c.rect.x0 << " " << c.rect.y0 << " " << c.rect.x1 << " " << c.rect.y1;
     }
 }
 
@@ -253,19 +255,19 @@ TEST(SpanRegion, CollectorMergesOverlapsOfOneCoverageOnly)
     ASSERT_NE(region, nullptr);
     CSpanCollector collector;
     ASSERT_TRUE(collector.Begin(region));
-    collector.Span(10, 20, 255, 5);  // [0, 5)
-    collector.Span(13, 20, 255, 4);  // overlaps: [0, 7)
-    collector.Span(17, 20, 255, 2);  // touches: separate
-    collector.Span(18, 20, 100, 3);  // overlaps, other coverage: separate
-    collector.Span(12, 21, 50, 0);   // no length
+    collector.Span(10, 20, 255, 5); // [0, 5)
+    collector.Span(13, 20, 255, 4); // overlaps: [0, 7)
+    collector.Span(17, 20, 255, 2); // touches: separate
+    collector.Span(18, 20, 100, 3); // overlaps, other coverage: separate
+    collector.Span(12, 21, 50, 0);  // no length
     collector.Span(12, 22, 50, 2);
-    collector.Span(12, 19, 50, 2);   // above the region
+    collector.Span(12, 19, 50, 2); // above the region
     RegionPtr spans(collector.Finish());
     ASSERT_NE(spans, nullptr);
     CRecordingSpanSink sink;
     spans->RenderSpans(&sink, 2);
-    const std::vector<SpanCall> expected = {SpanOf(10, 20, 255, 7), SpanOf(17, 20, 255, 2), SpanOf(18, 20, 100, 3),
-                                            SpanOf(12, 22, 50, 2)};
+    const std::vector<SpanCall> expected = {SpanOf(10, 20, 255, 7), SpanOf(17, 20, 255, 2),
+                                            SpanOf(18, 20, 100, 3), SpanOf(12, 22, 50, 2)};
     EXPECT_EQ(sink.m_calls, expected);
 }
 

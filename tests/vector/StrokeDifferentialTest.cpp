@@ -98,7 +98,9 @@ class CIdealStroke
         {
             const double length = std::hypot(b.x - a.x, b.y - a.y);
             const CPointD nrm{-(b.y - a.y) / length * kHalfWidth, (b.x - a.x) / length * kHalfWidth};
-            m_pieces.push_back({{a.x + nrm.x, a.y + nrm.y}, {b.x + nrm.x, b.y + nrm.y}, {b.x - nrm.x, b.y - nrm.y},
+            m_pieces.push_back({{a.x + nrm.x, a.y + nrm.y},
+                                {b.x + nrm.x, b.y + nrm.y},
+                                {b.x - nrm.x, b.y - nrm.y},
                                 {a.x - nrm.x, a.y - nrm.y}});
         }
         // Miters at every corner: interior vertices, and all of a closed one.
@@ -205,7 +207,8 @@ TEST_P(StrokeDifferential, MatchesTheSupersampledIdealStroke)
     settings.m_renderMode = 2;
 
     CPathIterator* iterator = CPathIterator::Create(path.get());
-    VSegmentSource* chain = CreateStrokeChain(iterator, 1, &pen, &matrix, 1e-4, settings.m_subsampleLevel, true);
+    VSegmentSource* chain =
+        CreateStrokeChain(iterator, 1, &pen, &matrix, 1e-4, settings.m_subsampleLevel, true);
     ASSERT_NE(chain, nullptr);
     std::unique_ptr<CRegion, Released> region(
         BuildRegionFromPath(chain, 1, &settings, nullptr, &matrix, nullptr, false));
@@ -215,7 +218,8 @@ TEST_P(StrokeDifferential, MatchesTheSupersampledIdealStroke)
     ASSERT_TRUE(region->RenderSpans(&sink, settings.m_renderMode));
 
     const CIdealStroke ideal(c);
-    auto insideDevice = [&](double x, double y) {
+    auto insideDevice = [&](double x, double y)
+    {
         CPointD p{x, y};
         CMatrix3::MapPoint(&inverse, &p);
         return ideal.Inside(p);
@@ -243,7 +247,8 @@ TEST_P(StrokeDifferential, MatchesTheSupersampledIdealStroke)
                 for (int k = 0; k < 48 && uniform; ++k)
                 {
                     const double a = k * 2 * M_PI / 48;
-                    uniform = insideDevice(x + 0.5 + r * std::cos(a), y + 0.5 + r * std::sin(a)) == centreInside;
+                    uniform =
+                        insideDevice(x + 0.5 + r * std::cos(a), y + 0.5 + r * std::sin(a)) == centreInside;
                 }
             if (uniform)
             {

@@ -348,3 +348,57 @@ TEST(Stroker, HairlinePens)
     pen.SetDash(dashes, 2, 0);
     EXPECT_FALSE(pen.IsHairline(&settings, nullptr));
 }
+
+TEST(Stroker, MissingStartCapStartsTheOutlineAtItsFirstPoint)
+{
+    PathPtr path(Polyline({{0, 0}, {10, 0}}));
+    for (int kind : {15, -1})
+    {
+        CStrokePen pen = Pen(2);
+        pen.m_caps[0] = {kind, 1, 1};
+        const auto records = Stroke(path.get(), pen);
+        // The end cap's first point becomes the outline's move.
+        ASSERT_EQ(records.size(), 3u) << kind;
+        EXPECT_EQ(records[0].kind, kSegmentMove);
+        EXPECT_TRUE(Near(records[0].end, {10, -1}, 1e-12));
+        EXPECT_EQ(records[1].kind, kSegmentLine);
+        EXPECT_TRUE(Near(records[1].end, {10, 1}, 1e-12));
+        EXPECT_EQ(records[2].kind, kSegmentClose);
+    }
+    // Neither cap and no join: nothing to draw.
+    CStrokePen none = Pen(2);
+    none.m_caps[0].kind = 20;
+    none.m_caps[1].kind = 20;
+    EXPECT_TRUE(Stroke(path.get(), none).empty());
+}
+
+namespace
+{
+// A source that reports fewer subpaths than its records use.
+class CUndercountingSource : public CListSource
+{
+  public:
+    using CListSource::CListSource;
+    int32_t GetSubpathCount() override { return 1; }
+};
+} // namespace
+
+TEST(Stroker, SubpathsBeyondTheCountTakeTheDashPieceCaps)
+{
+    CUndercountingSource input({Rec(kSegmentMove, {0, 0}, 0), Rec(kSegmentLine, {10, 0}, 0),
+                                Rec(kSegmentMove, {0, 20}, 3), Rec(kSegmentLine, {10, 20}, 3)});
+    CStrokePen pen = Pen(2);
+    pen.m_caps[0] = {kCapButt, 1, 1};
+    pen.m_caps[1] = {kCapButt, 1, 1};
+    pen.m_caps[2] = {kCapSquare, 1, 1};
+    pen.m_caps[3] = {kCapSquare, 1, 1};
+    CStrokeFilter* filter = CStrokeFilter::Create(&input, &pen, nullptr, 1, false);
+    ASSERT_NE(filter, nullptr);
+    const auto records = Drain(filter);
+    CRefObject::Release(filter);
+    // The counted subpath has butt ends, the other square ones.
+    EXPECT_TRUE(HasPoint(records, {0, 1}));
+    EXPECT_FALSE(HasPoint(records, {-1, 1}));
+    EXPECT_TRUE(HasPoint(records, {-1, 21}));
+    EXPECT_TRUE(HasPoint(records, {11, 19}));
+}
