@@ -204,6 +204,10 @@ bool FitCubicSegment(VBezierFitSink* sink, const CPointD* d, int first, int last
         }
     }
 
+    // Errors that are not numbers leave the split unchosen: split in the
+    // middle, so that both halves stay inside the run.
+    if (split <= first || split >= last)
+        split = first + (last - first) / 2;
     CPointD centre = Mul(Add(Sub(d[split - 1], d[split]), Sub(d[split], d[split + 1])), 0.5);
     ScaleVector(centre, 1.0);
     if (!FitCubicSegment(sink, d, first, split, t1, centre, tolerance))

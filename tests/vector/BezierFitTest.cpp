@@ -186,3 +186,16 @@ TEST(BezierFit, EvaluateAndScaleVector)
     CPointD v{3, 4};
     EXPECT_TRUE(Near(ScaleVector(v, 10.0), {6, 8}, 1e-12));
 }
+
+TEST(BezierFit, PointsThatAreNotNumbersStillEndTheFitInsideTheRun)
+{
+    std::vector<CPointD> points;
+    for (int i = 0; i < 9; ++i)
+        points.push_back({i * 1.0, i * 0.5});
+    points[4] = {std::nan(""), 0.0};
+    CCollectingFitSink sink;
+    EXPECT_TRUE(FitBezierCurve(&sink, points.data(), 9, 0.01));
+    ASSERT_FALSE(sink.m_cubics.empty());
+    EXPECT_TRUE(Near(sink.m_cubics.front()[0], points.front(), 0.0));
+    EXPECT_TRUE(Near(sink.m_cubics.back()[3], points.back(), 0.0));
+}
