@@ -402,3 +402,31 @@ TEST(Stroker, SubpathsBeyondTheCountTakeTheDashPieceCaps)
     EXPECT_TRUE(HasPoint(records, {-1, 21}));
     EXPECT_TRUE(HasPoint(records, {11, 19}));
 }
+
+TEST(Stroker, OutlineSourceNeedsTwoPointsOpenAndThreeAsARing)
+{
+    const CStrokePen pen = Pen(2);
+    const CPointD points[] = {{0, 0}, {10, 0}, {10, 10}};
+    struct Case
+    {
+        int32_t count;
+        bool ring;
+        bool any;
+    };
+    for (const Case& c :
+         {Case{1, false, false}, Case{2, false, true}, Case{2, true, false}, Case{3, true, true}})
+    {
+        CStrokeOutlineSource* outline =
+            CStrokeOutlineSource::Create(points, c.count, 4, c.ring, &pen, 0, 1, nullptr);
+        ASSERT_NE(outline, nullptr);
+        const auto records = Drain(outline);
+        EXPECT_EQ(!records.empty(), c.any) << c.count << (c.ring ? " ring" : " open");
+        for (const CSegmentRecord& r : records)
+            EXPECT_EQ(r.subpath, 4);
+        EXPECT_EQ(outline->GetSubpathCount(), 1);
+        EXPECT_EQ(outline->IsSubpathClosed(0), c.ring);
+        // A second walk gives the same outline.
+        EXPECT_EQ(Drain(outline).size(), records.size());
+        CRefObject::Release(outline);
+    }
+}
