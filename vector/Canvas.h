@@ -194,13 +194,39 @@ struct CCanvasTextState
     double scale = 1.0;
 };
 
-class CCanvas : public VCanvas, public VGlyphPainter
+// The canvas and the glyph painter both have a FillMaskAt of the same
+// arguments with different meanings (device-mapped, and in pixels). These
+// two faces route each to a body of its own.
+class VCanvasMaskFace : public VCanvas
+{
+  public:
+    bool FillMaskAt(CBandedImage* image, const CPointD* point) final
+    {
+        return FillCanvasMaskAt(image, point);
+    }
+
+  protected:
+    virtual bool FillCanvasMaskAt(CBandedImage* image, const CPointD* point) = 0;
+};
+
+class VGlyphPainterMaskFace : public VGlyphPainter
+{
+  public:
+    bool FillMaskAt(CBandedImage* image, const CPointD* point) final { return FillGlyphMaskAt(image, point); }
+
+  protected:
+    virtual bool FillGlyphMaskAt(CBandedImage* image, const CPointD* point) = 0;
+};
+
+class CCanvas : public VCanvasMaskFace, public VGlyphPainterMaskFace
 {
   public:
     explicit CCanvas(PixelFormat format);
     ~CCanvas() override;
     CCanvas(const CCanvas&) = delete;
     CCanvas& operator=(const CCanvas&) = delete;
+    // On the canvas itself FillMaskAt is the canvas's (device-mapped) one.
+    using VCanvasMaskFace::FillMaskAt;
 
     PixelFormat* SetPixelFormat(PixelFormat* previous, PixelFormat format) override;
     PixelFormat* GetPixelFormat(PixelFormat* format) override;
@@ -252,6 +278,24 @@ class CCanvas : public VCanvas, public VGlyphPainter
     CRenderSettings* GetRenderSettings() override { return &m_settings; }
     bool SetOptions(CCanvasOptions* options) override;
 
+    // Drawing of segment sources and text (the shapes reach the target
+    // through PaintRegion).
+    bool FillPath(VSegmentSource* source, const CMatrix3* matrix) override;
+    bool StrokePath(VSegmentSource* source, const CMatrix3* matrix) override;
+    CRegion* FillPathToRegion(VSegmentSource* source, bool convert, const CMatrix3* matrix,
+                              bool clip) override;
+    CRegion* StrokePathToRegion(VSegmentSource* source, bool convert, const CMatrix3* matrix,
+                                bool clip) override;
+    int32_t MeasureText(CGlyphRecord* records, int32_t maxCount, CTextCursor* cursor) override;
+    bool FillAndStrokePath(VSegmentSource* source, const CMatrix3* matrix, double flatness) override;
+    bool CanFillMasks() override { return true; }
+
+    // Builds the source's region in the mode (fill rule replaced for this
+    // call) inside the pixel clip and paints it with the renderer; counts
+    // one item.
+    virtual bool PaintRegion(VSegmentSource* source, int32_t regionMode, CPaintRenderer* renderer,
+                             int32_t fillRule, const CMatrix3* matrix) = 0;
+
     // Rectangles between device units and pixels: DeviceToPixel subtracts
     // the device rectangle's top-left and multiplies by the zoom,
     // PixelToDevice multiplies by 1 / zoom and adds the top-left; the
@@ -283,6 +327,12 @@ class CCanvas : public VCanvas, public VGlyphPainter
     // when the range filter is enabled and the new number lies outside
     // [first item, last item] (the item is then not drawn).
     bool CountItem();
+
+    // The stroke of a pen whose width is in pixels: device space is made to
+    // coincide with pixel space for the call (the target's size at zoom 1,
+    // the pixel clip kept) and the whole mapping is put back afterwards,
+    // without re-creating the target.
+    bool StrokePathInPixels(VSegmentSource* source, const CMatrix3* matrix);
 
     CBandedImage m_maskImage;
     PixelFormat m_pixelFormat;

@@ -24,15 +24,15 @@ class CStateCanvas : public CCanvas
         if (CountItem())
             drawn.push_back(m_itemCounter);
     }
-    CRegion* FillPathToRegion(VSegmentSource*, bool, const CMatrix3*, bool) override { return nullptr; }
-    CRegion* StrokePathToRegion(VSegmentSource*, bool, const CMatrix3*, bool) override { return nullptr; }
     bool FillRegion(CRegion*) override { return false; }
     bool StrokeRegion(CRegion*) override { return false; }
-    bool FillMaskAt(CBandedImage*, const CPointD*) override { return false; }
+    bool FillCanvasMaskAt(CBandedImage*, const CPointD*) override { return false; }
+    bool FillGlyphMaskAt(CBandedImage*, const CPointD*) override { return false; }
     bool StrokeMaskAt(CBandedImage*, const CPointD*) override { return false; }
-    bool StrokePath(VSegmentSource*, const CMatrix3*) override { return false; }
-    bool FillPath(VSegmentSource*, const CMatrix3*) override { return false; }
-    int32_t MeasureText(CGlyphRecord*, int32_t, CTextCursor*) override { return -1; }
+    bool PaintRegion(VSegmentSource*, int32_t, CPaintRenderer*, int32_t, const CMatrix3*) override
+    {
+        return CountItem();
+    }
     bool DrawText(CTextCursor*) override { return false; }
     bool PrepareCanvas(VCanvas*, const RECT*, double) override { return false; }
     bool DrawCanvas(VCanvas*, const RECT*, const CRowOpDef*) override { return false; }
@@ -60,9 +60,7 @@ class CStateCanvas : public CCanvas
     int32_t CopyFromImage(CBandedImage*, const RECT*) override { return 101; }
     int32_t AttachImage(CBandedImage*) override { return 101; }
     int32_t DetachImage() override { return 101; }
-    bool FillAndStrokePath(VSegmentSource*, const CMatrix3*, double) override { return false; }
     bool UseGlyphMasks() override { return false; }
-    bool CanFillMasks() override { return true; }
 
     std::vector<int32_t> drawn;
 };

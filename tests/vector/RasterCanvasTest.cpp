@@ -1,0 +1,434 @@
+#include "GlyphProvider.h"
+#include "PaintRenderer.h"
+#include "Path.h"
+#include "PathIterator.h"
+#include "RasterCanvas.h"
+#include "Region.h"
+#include "TextCursor.h"
+#include "WinGdi.h"
+#include "support/PaintTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+using painttest::MakeImage;
+using painttest::PixelAt;
+
+namespace
+{
+constexpr PixelFormat kGray8{5};
+
+// A counted source over one path, released with the path.
+struct PathSource
+{
+    explicit PathSource(const std::vector<CPointD>& points, bool close)
+    {
+        path = CPath::Create();
+        path->MoveTo(points[0], nullptr);
+        for (size_t i = 1; i < points.size(); ++i)
+            path->LineTo(points[i], nullptr);
+        if (close)
+            path->Close(nullptr);
+        iterator = CPathIterator::Create(path);
+    }
+    ~PathSource()
+    {
+        CRefObject::Release(iterator);
+        CRefObject::Release(path);
+    }
+    CPath* path;
+    CPathIterator* iterator;
+};
+
+struct CanvasDeleter
+{
+    void operator()(CRasterCanvas* canvas) const { delete canvas; }
+};
+using CanvasPtr = std::unique_ptr<CRasterCanvas, CanvasDeleter>;
+
+CanvasPtr MakeCanvas(int width, int height, double zoom = 1.0, PixelFormat format = kGray8)
+{
+    CanvasPtr canvas(CreateRasterCanvas(format));
+    EXPECT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->SetDeviceRect(0, 0, width, height, zoom), 0);
+    return canvas;
+}
+
+BYTE Gray(CRasterCanvas* canvas, int x, int y)
+{
+    return PixelAt(canvas->GetImage(), x, y)[0];
+}
+
+// Pixels of a gray target at least half covered, in a set of rows.
+int CountSet(CRasterCanvas* canvas)
+{
+    CBandedImage* image = canvas->GetImage();
+    int n = 0;
+    for (int y = 0; y < image->GetHeight(); ++y)
+        for (int x = 0; x < image->GetWidth(); ++x)
+            n += Gray(canvas, x, y) >= 128;
+    return n;
+}
+
+bool SameImages(CBandedImage* a, CBandedImage* b)
+{
+    for (int y = 0; y < a->GetHeight(); ++y)
+        if (painttest::RowBytes(a, y) != painttest::RowBytes(b, y))
+            return false;
+    return true;
+}
+
+void ExpectRect(const RECT& r, LONG l, LONG t, LONG rr, LONG b)
+{
+    EXPECT_EQ(r.left, l);
+    EXPECT_EQ(r.top, t);
+    EXPECT_EQ(r.right, rr);
+    EXPECT_EQ(r.bottom, b);
+}
+
+// A font of box glyphs: every character but those listed as missing has a
+// glyph whose advance is (code, 0).
+class CBoxFont : public VGlyphProvider
+{
+  public:
+    explicit CBoxFont(uint16_t missing = 0) : m_missing(missing) { m_logFont.lfCharSet = ANSI_CHARSET; }
+    bool IsBlankGlyph(uint16_t c) override { return c == ' '; }
+    bool CanRenderGlyphMasks() override { return true; }
+    bool SupportsGlyphMasks() override { return supportsMasks; }
+    bool GetGlyph(uint16_t c, const CGlyphRecord** record) override
+    {
+        if (c == m_missing)
+        {
+            *record = nullptr;
+            return false;
+        }
+        m_record.values[4] = c;
+        m_record.values[5] = 1;
+        *record = &m_record;
+        return true;
+    }
+    bool GetGlyphOutline(uint16_t, const CPath** path, int32_t) override
+    {
+        *path = nullptr;
+        return true;
+    }
+    void GetGlyphMaskSize(int32_t* w, int32_t* h, uint16_t, const CMatrix3&) override { *w = *h = 4; }
+    bool RenderGlyphMask(uint16_t, CBandedImage*, CPointD*, int32_t, const CMatrix3&) override
+    {
+        return false;
+    }
+    void GetAdvances(CGlyphAdvance*, int32_t, CTextCursor*) override {}
+    const LOGFONTA* GetLogFont() override { return &m_logFont; }
+    void SetDeviceScale(double) override {}
+
+    bool supportsMasks = false;
+
+  private:
+    uint16_t m_missing;
+    CGlyphRecord m_record;
+    LOGFONTA m_logFont{};
+};
+} // namespace
+
+TEST(RasterCanvas, SetDeviceRectKeepsTheTargetOfTheSameSize)
+{
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    // A new target starts zero-filled.
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 0);
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 255);
+    CBandedImage* target = canvas->GetImage();
+    const CMatrix3 rot = CMatrix3::Rotation(0.2);
+    canvas->SetUserMatrix(&rot);
+
+    EXPECT_EQ(canvas->SetDeviceRect(5, 5, 15, 15, 1.0), 0);
+    EXPECT_EQ(canvas->GetImage(), target);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 255);
+    EXPECT_TRUE(CMatrix3::IsIdentity(canvas->GetUserMatrix()));
+
+    EXPECT_EQ(canvas->SetDeviceRect(0, 0, 10, 10, 2.0), 0);
+    EXPECT_EQ(canvas->GetImage()->GetWidth(), 20);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 0);
+    EXPECT_EQ(canvas->GetPathSupport(), 0);
+}
+
+TEST(RasterCanvas, AttachAndDetachAnImage)
+{
+    CanvasPtr canvas(CreateRasterCanvas(kGray8));
+    EXPECT_EQ(canvas->DetachImage(), 101);
+    CBandedImage image;
+    MakeImage(&image, 640, 480, PixelFormat(8));
+    canvas->SetDeviceRect(3, 4, 50, 60, 2.0);
+    const CMatrix3 shift = CMatrix3::Translation(2, 2);
+    canvas->SetUserMatrix(&shift);
+    ASSERT_EQ(canvas->AttachImage(&image), 0);
+    RECT r;
+    ExpectRect(*canvas->GetDeviceRect(&r, true), 0, 0, 640, 480);
+    ExpectRect(*canvas->GetDeviceRect(&r, false), 0, 0, 640, 480);
+    canvas->GetClipRect(&r);
+    ExpectRect(r, 0, 0, 640, 480);
+    EXPECT_EQ(canvas->GetZoom(), 1.0);
+    EXPECT_TRUE(CMatrix3::IsIdentity(canvas->GetUserMatrix()));
+    PixelFormat format;
+    canvas->GetPixelFormat(&format);
+    EXPECT_EQ(format.value, 8);
+
+    // Drawing goes into the attached image.
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(PixelAt(&image, 639, 479), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(canvas->DetachImage(), 0);
+    EXPECT_EQ(canvas->DetachImage(), 101);
+    EXPECT_TRUE(image.HasStorage());
+    EXPECT_EQ(canvas->AttachImage(nullptr), 101);
+}
+
+TEST(RasterCanvas, FillRectFillsTheClipOrItsOverlap)
+{
+    CanvasPtr canvas = MakeCanvas(20, 10);
+    const RECT clip{2, 3, 12, 8};
+    canvas->SetClipRect(&clip);
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(CountSet(canvas.get()), 10 * 5);
+    EXPECT_EQ(Gray(canvas.get(), 2, 3), 255);
+    EXPECT_EQ(Gray(canvas.get(), 11, 7), 255);
+    EXPECT_EQ(Gray(canvas.get(), 12, 7), 0);
+
+    CanvasPtr other = MakeCanvas(20, 10);
+    other->SetClipRect(&clip);
+    const RECT partly{10, 0, 30, 5};
+    other->FillRect(&partly);
+    EXPECT_EQ(CountSet(other.get()), 2 * 2);
+    EXPECT_EQ(Gray(other.get(), 10, 3), 255);
+    EXPECT_EQ(Gray(other.get(), 11, 4), 255);
+
+    // At zoom 2 the device rectangle maps to twice the pixels.
+    CanvasPtr zoomed = MakeCanvas(10, 10, 2.0);
+    const RECT one{1, 1, 2, 2};
+    zoomed->FillRect(&one);
+    EXPECT_EQ(CountSet(zoomed.get()), 4);
+    EXPECT_EQ(Gray(zoomed.get(), 2, 2), 255);
+}
+
+TEST(RasterCanvas, FillPathIsFilteredOnItsOwnNumber)
+{
+    PathSource square({{2, 2}, {8, 2}, {8, 8}, {2, 8}}, true);
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    CCanvasOptions options;
+    options.flags = 0x29;
+    options.filterEnabled = 1;
+    options.nextItem = 1;
+    options.firstItem = 1;
+    options.lastItem = 1;
+    canvas->SetOptions(&options);
+    EXPECT_TRUE(canvas->FillPath(square.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+    // Its PaintRegion alone in the range: the FillPath draws nothing either.
+    options.flags = 0x28;
+    options.nextItem = 1;
+    options.firstItem = 2;
+    options.lastItem = 2;
+    canvas->SetOptions(&options);
+    EXPECT_TRUE(canvas->FillPath(square.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+    // Both numbers in the range draw it.
+    options.nextItem = 1;
+    options.firstItem = 1;
+    canvas->SetOptions(&options);
+    EXPECT_TRUE(canvas->FillPath(square.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 36);
+    EXPECT_EQ(canvas->GetItemCounter(), 2);
+}
+
+TEST(RasterCanvas, StrokePathWithoutWidthDrawsNothing)
+{
+    PathSource line({{1, 5}, {9, 5}}, false);
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    canvas->SetPenWidth(0.0, false);
+    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+    canvas->SetPenWidth(2.0, false);
+    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 16);
+}
+
+TEST(RasterCanvas, DeviceWidthStrokeKeepsTheMappingAndTheTarget)
+{
+    PathSource line({{2, 10}, {18, 10}}, false);
+    CanvasPtr canvas = MakeCanvas(20, 20, 2.0);
+    canvas->SetDeviceRect(10, 10, 30, 30, 2.0);
+    const RECT clip{10, 10, 25, 30};
+    canvas->SetClipRect(&clip);
+    const CMatrix3 shift = CMatrix3::Translation(10, 0);
+    canvas->SetUserMatrix(&shift);
+    CBandedImage* target = canvas->GetImage();
+    {
+        // A sentinel the stroke never reaches.
+        CRowLock lock;
+        ASSERT_EQ(target->LockRow(&lock, 39).GetCode(), 0);
+        lock.Row()[0] = 77;
+    }
+    canvas->SetPenWidth(4.0, true);
+    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(canvas->GetImage(), target);
+    EXPECT_EQ(Gray(canvas.get(), 0, 39), 77);
+    RECT r;
+    ExpectRect(*canvas->GetDeviceRect(&r, true), 10, 10, 30, 30);
+    ExpectRect(*canvas->GetDeviceRect(&r, false), 0, 0, 40, 40);
+    canvas->GetClipRect(&r);
+    ExpectRect(r, 10, 10, 25, 30);
+    ExpectRect(canvas->GetPixelClip(), 0, 0, 30, 40);
+    EXPECT_EQ(canvas->GetZoom(), 2.0);
+    EXPECT_TRUE(CMatrix3::IsEqual(canvas->GetUserMatrix(), &shift));
+    // The line runs at pixel row 0 from x 4 to 36 (clipped at 30), 4 pixels
+    // wide: rows -2 to 1 of which 0 and 1 lie in the target.
+    EXPECT_EQ(Gray(canvas.get(), 10, 0), 255);
+    EXPECT_EQ(Gray(canvas.get(), 10, 1), 255);
+    EXPECT_EQ(Gray(canvas.get(), 10, 2), 0);
+    EXPECT_EQ(Gray(canvas.get(), 30, 0), 0);
+}
+
+TEST(RasterCanvas, MasksNeedAPureTranslation)
+{
+    CBandedImage mask;
+    MakeImage(&mask, 3, 2, kGray8);
+    painttest::FillBytes(&mask, [](int, int, int) { return BYTE(255); });
+    CanvasPtr canvas = MakeCanvas(20, 20);
+    const CMatrix3 rot = CMatrix3::Rotation(0.5);
+    canvas->SetUserMatrix(&rot);
+    const CPointD at{4, 5};
+    EXPECT_FALSE(canvas->FillMaskAt(&mask, &at));
+    EXPECT_FALSE(canvas->StrokeMaskAt(&mask, &at));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+
+    const CMatrix3 shift = CMatrix3::Translation(2.4, 1.6);
+    canvas->SetUserMatrix(&shift);
+    EXPECT_TRUE(canvas->FillMaskAt(&mask, &at));
+    EXPECT_EQ(CountSet(canvas.get()), 6);
+    EXPECT_EQ(Gray(canvas.get(), 6, 7), 255);
+    EXPECT_EQ(Gray(canvas.get(), 8, 8), 255);
+    EXPECT_EQ(Gray(canvas.get(), 9, 8), 0);
+
+    // The glyph painter's mask is placed in pixels, without the matrix.
+    VGlyphPainter* painter = canvas.get();
+    const CPointD pixel{0.4, 0.6};
+    EXPECT_TRUE(painter->FillMaskAt(&mask, &pixel));
+    EXPECT_EQ(Gray(canvas.get(), 0, 1), 255);
+    EXPECT_EQ(Gray(canvas.get(), 0, 0), 0);
+    EXPECT_EQ(CountSet(canvas.get()), 12);
+}
+
+TEST(RasterCanvas, RegionOfFillPathToRegionCoversFillPathsPixels)
+{
+    PathSource triangle({{12.3, 11.1}, {27.7, 14.2}, {15.5, 28.9}}, true);
+    CanvasPtr byPath = MakeCanvas(30, 30);
+    byPath->SetDeviceRect(10, 10, 40, 40, 1.0);
+    EXPECT_TRUE(byPath->FillPath(triangle.iterator, nullptr));
+
+    for (bool convert : {false, true})
+    {
+        CanvasPtr byRegion = MakeCanvas(30, 30);
+        byRegion->SetDeviceRect(10, 10, 40, 40, 1.0);
+        CRegion* region = byRegion->FillPathToRegion(triangle.iterator, convert, nullptr, true);
+        ASSERT_NE(region, nullptr);
+        RECT bounds;
+        region->GetBounds(&bounds);
+        // The region lies in device units.
+        EXPECT_GE(bounds.left, 12);
+        EXPECT_TRUE(byRegion->FillRegion(region));
+        CRefObject::Release(region);
+        EXPECT_TRUE(SameImages(byPath->GetImage(), byRegion->GetImage())) << convert;
+    }
+    EXPECT_GT(CountSet(byPath.get()), 50);
+
+    CanvasPtr byRegion = MakeCanvas(30, 30);
+    byRegion->SetPenWidth(0.0, false);
+    EXPECT_EQ(byRegion->StrokePathToRegion(triangle.iterator, false, nullptr, true), nullptr);
+    byRegion->SetPenWidth(2.0, false);
+    CRegion* stroke = byRegion->StrokePathToRegion(triangle.iterator, false, nullptr, true);
+    ASSERT_NE(stroke, nullptr);
+    CRefObject::Release(stroke);
+}
+
+TEST(RasterCanvas, MeasureTextCopiesRecordsScaled)
+{
+    CanvasPtr canvas = MakeCanvas(4, 4);
+    CTextCursor cursor;
+    cursor.text = "ABCDE";
+    cursor.current = cursor.text;
+    CGlyphRecord records[5];
+    EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), -1); // no font
+
+    CBoxFont* font = new CBoxFont;
+    canvas->SetFont(font);
+    CRefObject::Release(font);
+    canvas->SetTextScale(0.5);
+    EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), 3);
+    EXPECT_EQ(cursor.codePage, 0u); // CP_ACP from the ANSI character set
+    EXPECT_EQ(records[2].values[4], 'C' * 0.5);
+    EXPECT_EQ(records[2].values[5], 0.5);
+    EXPECT_EQ(canvas->MeasureText(records, 9, &cursor), 5);
+
+    CBoxFont* holey = new CBoxFont('B');
+    canvas->SetFont(holey);
+    CRefObject::Release(holey);
+    EXPECT_EQ(canvas->MeasureText(records, 5, &cursor), -1);
+}
+
+TEST(RasterCanvas, GlyphMasksAtLevelOneOrWhenTheFontWantsThem)
+{
+    CanvasPtr canvas = MakeCanvas(4, 4);
+    EXPECT_FALSE(canvas->UseGlyphMasks()); // a stroke renderer and a pen width
+    canvas->SetStrokeRenderer(nullptr);
+    EXPECT_FALSE(canvas->UseGlyphMasks()); // level 8, no font
+    canvas->SetSubsampleLevel(1);
+    EXPECT_TRUE(canvas->UseGlyphMasks());
+    canvas->SetHairlineFlag(0);
+    EXPECT_FALSE(canvas->UseGlyphMasks());
+    CBoxFont* font = new CBoxFont;
+    font->supportsMasks = true;
+    canvas->SetFont(font);
+    CRefObject::Release(font);
+    EXPECT_TRUE(canvas->UseGlyphMasks());
+    EXPECT_TRUE(canvas->CanFillMasks());
+}
+
+TEST(RasterCanvas, PrepareAndCopyPixelsOutAndIn)
+{
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    canvas->SetDeviceRect(100, 200, 110, 210, 1.0);
+    const RECT part{102, 203, 105, 205};
+    canvas->FillRect(&part);
+
+    CanvasPtr other(CreateRasterCanvas(PixelFormat(0)));
+    EXPECT_TRUE(canvas->PrepareCanvas(other.get(), nullptr, 2.0));
+    PixelFormat format;
+    other->GetPixelFormat(&format);
+    EXPECT_EQ(format.value, 8);
+    EXPECT_EQ(other->GetImage()->GetWidth(), 20);
+
+    CBandedImage copy;
+    EXPECT_EQ(canvas->CopyToNewImage(&copy, &part), 0);
+    EXPECT_EQ(copy.GetWidth(), 3);
+    EXPECT_EQ(copy.GetHeight(), 2);
+    EXPECT_EQ(PixelAt(&copy, 2, 1)[0], 255);
+    const RECT outside{0, 0, 5, 5};
+    CBandedImage none;
+    EXPECT_EQ(canvas->CopyToNewImage(&none, &outside), 0);
+    EXPECT_FALSE(none.HasStorage());
+
+    CBandedImage source;
+    MakeImage(&source, 4, 4, kGray8);
+    painttest::FillBytes(&source, [](int, int, int) { return BYTE(9); });
+    const RECT limit{100, 200, 102, 201};
+    EXPECT_EQ(canvas->CopyFromImage(&source, &limit), 0);
+    EXPECT_EQ(Gray(canvas.get(), 1, 0), 9);
+    EXPECT_EQ(Gray(canvas.get(), 2, 0), 0);
+    EXPECT_EQ(Gray(canvas.get(), 0, 1), 0);
+    EXPECT_EQ(canvas->CopyFromImage(&source, nullptr), 0);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 9);
+    EXPECT_EQ(Gray(canvas.get(), 4, 2), 0);
+}

@@ -1,0 +1,322 @@
+#include "RasterCanvas.h"
+
+#include "CoverageFilters.h"
+#include "IoScroll.h"
+#include "PaintRenderer.h"
+#include "Region.h"
+#include "RenderSettings.h"
+#include "SegmentSource.h"
+
+#include <cmath>
+#include <new>
+
+CRasterCanvas* CreateRasterCanvas(PixelFormat format)
+{
+    return new (std::nothrow) CRasterCanvas(format);
+}
+
+CRasterCanvas::~CRasterCanvas()
+{
+    SetMaskImage(nullptr, nullptr, nullptr);
+    m_target.Destroy();
+}
+
+void CRasterCanvas::GetPalette(CCanvasPalette* palette)
+{
+    if (palette == nullptr)
+        return;
+    palette->count = m_target.HasStorage() ? m_target.GetPaletteCount() : 0;
+    palette->entries = m_target.HasStorage() ? m_target.GetPalette() : nullptr;
+}
+
+int32_t CRasterCanvas::SetDeviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom, double zoom)
+{
+    m_zoom = zoom;
+    m_deviceRect = RECT{left, top, right, bottom};
+    m_deviceClip = m_deviceRect;
+    m_pixelRect = m_deviceRect;
+    DeviceToPixel(&m_pixelRect);
+    m_pixelClip = m_pixelRect;
+    SetUserMatrix(nullptr);
+    const int width = m_pixelRect.right - m_pixelRect.left;
+    const int height = m_pixelRect.bottom - m_pixelRect.top;
+    if (m_target.HasStorage() && m_target.GetWidth() == width && m_target.GetHeight() == height)
+        return 0;
+    m_target.Destroy();
+    // A new target starts zero-filled.
+    return m_target.Create(width, height, m_pixelFormat).GetCode();
+}
+
+bool CRasterCanvas::ScrollContent(int32_t dx, int32_t dy, const RECT* rect)
+{
+    if (!m_target.HasStorage())
+        return false;
+    return ScrollImage(&m_target, dx, dy, rect) == 0;
+}
+
+int32_t CRasterCanvas::AttachImage(CBandedImage* image)
+{
+    m_target.Destroy();
+    if (image == nullptr || m_target.ShareStorage(*image).GetCode() != 0)
+    {
+        m_target.Destroy();
+        return 101;
+    }
+    m_pixelFormat = m_target.GetViewFormat();
+    m_zoom = 1.0;
+    m_pixelRect = RECT{0, 0, image->GetWidth(), image->GetHeight()};
+    m_deviceRect = m_pixelRect;
+    m_pixelClip = m_pixelRect;
+    m_deviceClip = m_pixelRect;
+    SetUserMatrix(nullptr);
+    return 0;
+}
+
+int32_t CRasterCanvas::DetachImage()
+{
+    if (!m_target.HasStorage())
+        return 101;
+    m_target.Destroy();
+    return 0;
+}
+
+bool CRasterCanvas::PrepareCanvas(VCanvas* other, const RECT* rect, double zoom)
+{
+    if (other == nullptr)
+        return false;
+    PixelFormat format;
+    other->GetPixelFormat(&format);
+    if (format.value == 0)
+    {
+        PixelFormat previous;
+        other->SetPixelFormat(&previous, PixelFormat(8));
+    }
+    const RECT r = rect != nullptr ? *rect : m_deviceRect;
+    return other->SetDeviceRect(r.left, r.top, r.right, r.bottom, zoom) == 0;
+}
+
+CRenderContext CRasterCanvas::MakeRenderContext(const CPaintRenderer* renderer)
+{
+    CRenderContext context;
+    context.paintMatrix = m_paintMatrixEnabled ? m_paintMatrix : m_deviceMatrix;
+    context.pixelRect = m_pixelRect;
+    context.pixelClip = m_pixelClip;
+    context.deviceRect = m_deviceRect;
+    context.maskRect = m_maskRect;
+    context.maskSamplerOptions = m_maskSamplerOptions;
+    context.target = &m_target;
+    context.maskImage = m_maskImage.HasStorage() ? &m_maskImage : nullptr;
+    context.rowOp = renderer == m_fillRenderer ? m_fillRowOp : m_strokeRowOp;
+    return context;
+}
+
+bool CRasterCanvas::PaintCoverage(CPaintRenderer* renderer, CRegion* region, int32_t fillRule)
+{
+    if (renderer == nullptr || region == nullptr)
+        return true;
+    if (!m_target.HasStorage() || !renderer->Bind(MakeRenderContext(renderer)))
+        return false;
+    int32_t keptRule = 0;
+    if (fillRule != -1)
+        keptRule = SwapProcessFillRule(fillRule);
+    region->RenderSpans(renderer, m_settings.m_renderMode);
+    if (fillRule != -1)
+        SwapProcessFillRule(keptRule);
+    return renderer->Unbind();
+}
+
+void CRasterCanvas::FillRect(const RECT* rect)
+{
+    if (!CountItem())
+        return;
+    if (m_fillRenderer == nullptr || !m_target.HasStorage())
+        return;
+    if (!m_fillRenderer->Bind(MakeRenderContext(m_fillRenderer)))
+        return;
+    RECT area = m_pixelClip;
+    if (rect != nullptr)
+    {
+        RECT r = *rect;
+        DeviceToPixel(&r);
+        IntersectRects(&area, &r, &m_pixelClip);
+    }
+    if (area.right > area.left && area.bottom > area.top)
+        m_fillRenderer->FillRows(area.left, area.top, area.right - area.left, area.bottom - area.top, 255);
+    m_fillRenderer->Unbind();
+}
+
+bool CRasterCanvas::FillRegion(CRegion* region)
+{
+    if (!CountItem() || region == nullptr)
+        return true;
+    region->Offset(-m_deviceRect.left, -m_deviceRect.top);
+    PaintCoverage(m_fillRenderer, region, -1);
+    region->Offset(m_deviceRect.left, m_deviceRect.top);
+    return true;
+}
+
+bool CRasterCanvas::StrokeRegion(CRegion* region)
+{
+    if (!CountItem() || region == nullptr)
+        return true;
+    region->Offset(-m_deviceRect.left, -m_deviceRect.top);
+    PaintCoverage(m_strokeRenderer, region, -1);
+    region->Offset(m_deviceRect.left, m_deviceRect.top);
+    return true;
+}
+
+bool CRasterCanvas::MaskAt(CPaintRenderer* renderer, CBandedImage* image, int32_t x, int32_t y)
+{
+    if (renderer == nullptr)
+        return true;
+    if (image == nullptr)
+        return true;
+    if (!m_target.HasStorage() || !renderer->Bind(MakeRenderContext(renderer)))
+        return false;
+    MaskImageToSpans(renderer, image, x, y, &m_pixelClip);
+    return renderer->Unbind();
+}
+
+bool CRasterCanvas::FillCanvasMaskAt(CBandedImage* image, const CPointD* point)
+{
+    if (!CMatrix3::CheckIdentity(&m_deviceMatrix))
+        return false;
+    const double px = point != nullptr ? point->x : 0.0;
+    const double py = point != nullptr ? point->y : 0.0;
+    return MaskAt(m_fillRenderer, image, RoundHalfAway(m_deviceMatrix.m[2] + px),
+                  RoundHalfAway(m_deviceMatrix.m[5] + py));
+}
+
+bool CRasterCanvas::StrokeMaskAt(CBandedImage* image, const CPointD* point)
+{
+    if (!CMatrix3::CheckIdentity(&m_deviceMatrix))
+        return false;
+    const double px = point != nullptr ? point->x : 0.0;
+    const double py = point != nullptr ? point->y : 0.0;
+    return MaskAt(m_strokeRenderer, image, RoundHalfAway(m_deviceMatrix.m[2] + px),
+                  RoundHalfAway(m_deviceMatrix.m[5] + py));
+}
+
+bool CRasterCanvas::FillGlyphMaskAt(CBandedImage* image, const CPointD* point)
+{
+    const double px = point != nullptr ? point->x : 0.0;
+    const double py = point != nullptr ? point->y : 0.0;
+    return MaskAt(m_fillRenderer, image, RoundHalfAway(px), RoundHalfAway(py));
+}
+
+bool CRasterCanvas::UseGlyphMasks()
+{
+    if (m_strokeRenderer != nullptr && std::fabs(m_pen.m_width) >= 1e-8)
+        return false;
+    if (CMatrix3::IsAffine(&m_deviceMatrix) && m_settings.m_glyphMask && m_settings.m_subsampleLevel == 1 &&
+        m_settings.m_hairline)
+        return true;
+    return m_text.font != nullptr && m_text.font->SupportsGlyphMasks();
+}
+
+bool CRasterCanvas::PaintRegion(VSegmentSource* source, int32_t regionMode, CPaintRenderer* renderer,
+                                int32_t fillRule, const CMatrix3* matrix)
+{
+    if (!CountItem() || renderer == nullptr)
+        return true;
+    CMatrix3 m;
+    CMatrix3::Multiply(&m, &m_deviceMatrix, matrix);
+    CRenderSettings settings = m_settings;
+    settings.m_fillRule = fillRule;
+    CRegion* region = BuildRegionFromPath(source, regionMode, &settings, &m_pixelClip,
+                                          CMatrix3::NullIfIdentity(&m), nullptr, true);
+    const bool result = PaintCoverage(renderer, region, fillRule);
+    CRefObject::Release(region);
+    return result;
+}
+
+// Image operations and text runs are not built yet: each reports failure
+// and draws nothing.
+bool CRasterCanvas::DrawCanvas(VCanvas*, const RECT*, const CRowOpDef*)
+{
+    return false;
+}
+
+int32_t CRasterCanvas::ApplyImageOp(CImageOp*, const RECT*, CBandedImage*)
+{
+    return 101;
+}
+
+bool CRasterCanvas::TileImage(const CRowOpDef&, const RECT*, CBandedImage*, const RECT*,
+                              const CSamplerOptions&, BYTE)
+{
+    return false;
+}
+
+bool CRasterCanvas::BlitImage(const CRowOpDef&, const RECT*, CBandedImage*, const RECT*)
+{
+    return false;
+}
+
+bool CRasterCanvas::DrawImageTransformed(const CRowOpDef&, const RECT*, CBandedImage*, const CMatrix3&,
+                                         const CSamplerOptions*)
+{
+    return false;
+}
+
+int32_t CRasterCanvas::DrawImageInRect(CBandedImage*, const CRectD&, int32_t, int32_t, const CRowOpDef*)
+{
+    return 101;
+}
+
+bool CRasterCanvas::DrawImageOnChecker(CBandedImage*, int32_t, uint32_t, uint32_t, int32_t, int32_t)
+{
+    return false;
+}
+
+bool CRasterCanvas::DrawText(CTextCursor*)
+{
+    return false;
+}
+
+int32_t CRasterCanvas::CopyToNewImage(CBandedImage* out, const RECT* rect)
+{
+    if (out == nullptr || !m_target.HasStorage())
+        return 101;
+    RECT r{};
+    const RECT* area = nullptr;
+    if (rect != nullptr)
+    {
+        r = *rect;
+        r.left -= m_deviceRect.left;
+        r.right -= m_deviceRect.left;
+        r.top -= m_deviceRect.top;
+        r.bottom -= m_deviceRect.top;
+        area = &r;
+    }
+    const RECT clipped = ClipRectToImage(&m_target, area);
+    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
+        return 0;
+    const int width = clipped.right - clipped.left;
+    const int height = clipped.bottom - clipped.top;
+    const int32_t code = out->CreateLike(width, height, m_target, VIEW_ACCESS_READ_WRITE).GetCode();
+    if (code != 0)
+        return code;
+    return out->CopyRect(RECT{0, 0, width, height}, &m_target, clipped) ? 0 : 101;
+}
+
+int32_t CRasterCanvas::CopyFromImage(CBandedImage* image, const RECT* rect)
+{
+    if (image == nullptr || !m_target.HasStorage())
+        return 101;
+    const RECT whole{0, 0, image->GetWidth(), image->GetHeight()};
+    RECT overlap = ClipRectToImage(&m_target, &whole);
+    if (rect != nullptr)
+    {
+        // Only the given rectangle (device units) is copied.
+        RECT r = *rect;
+        r.left -= m_deviceRect.left;
+        r.right -= m_deviceRect.left;
+        r.top -= m_deviceRect.top;
+        r.bottom -= m_deviceRect.top;
+        IntersectRects(&overlap, &overlap, &r);
+    }
+    if (overlap.right <= overlap.left || overlap.bottom <= overlap.top)
+        return 0;
+    return m_target.CopyRect(overlap, image, overlap) ? 0 : 101;
+}
