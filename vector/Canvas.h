@@ -287,6 +287,9 @@ class CCanvas : public VCanvasMaskFace, public VGlyphPainterMaskFace
     CRegion* StrokePathToRegion(VSegmentSource* source, bool convert, const CMatrix3* matrix,
                                 bool clip) override;
     int32_t MeasureText(CGlyphRecord* records, int32_t maxCount, CTextCursor* cursor) override;
+    // Draws the text at the text position through a text run and moves the
+    // text position by the run's advance.
+    bool DrawText(CTextCursor* cursor) override;
     bool FillAndStrokePath(VSegmentSource* source, const CMatrix3* matrix, double flatness) override;
     bool CanFillMasks() override { return true; }
 

@@ -7,6 +7,7 @@
 #include "Stroker.h"
 #include "SubpathExcludeFilter.h"
 #include "TextCursor.h"
+#include "TextRun.h"
 #include "TransformFilter.h"
 #include "WinGdi.h"
 
@@ -212,4 +213,22 @@ int32_t CCanvas::MeasureText(CGlyphRecord* records, int32_t maxCount, CTextCurso
         records[i].values[5] *= m_text.scale;
     }
     return n;
+}
+
+bool CCanvas::DrawText(CTextCursor* cursor)
+{
+    if (m_text.font == nullptr || (m_fillRenderer == nullptr && m_strokeRenderer == nullptr))
+        return true;
+    double scale = 0.0;
+    for (int i : {0, 1, 3, 4})
+        scale = std::fmax(scale, std::fabs(m_deviceMatrix.m[i]));
+    m_text.font->SetDeviceScale(scale);
+    CTextRun* run = CTextRun::Create(&m_settings, &m_text.font, &m_deviceMatrix);
+    if (run == nullptr)
+        return false;
+    run->SetPainter(this);
+    const bool result = run->Draw(cursor);
+    run->GetPosition(&m_text.position);
+    delete run;
+    return result;
 }

@@ -230,7 +230,7 @@ bool CRasterCanvas::PaintRegion(VSegmentSource* source, int32_t regionMode, CPai
     return result;
 }
 
-// Image operations and text runs are not built yet: each reports failure
+// Image operations are not built yet: each reports failure
 // and draws nothing.
 bool CRasterCanvas::DrawCanvas(VCanvas*, const RECT*, const CRowOpDef*)
 {
@@ -265,11 +265,6 @@ int32_t CRasterCanvas::DrawImageInRect(CBandedImage*, const CRectD&, int32_t, in
 }
 
 bool CRasterCanvas::DrawImageOnChecker(CBandedImage*, int32_t, uint32_t, uint32_t, int32_t, int32_t)
-{
-    return false;
-}
-
-bool CRasterCanvas::DrawText(CTextCursor*)
 {
     return false;
 }

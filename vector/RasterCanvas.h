@@ -44,7 +44,6 @@ class CRasterCanvas : public CCanvas
     CBandedImage* GetImage() override { return &m_target; }
     bool PaintRegion(VSegmentSource* source, int32_t regionMode, CPaintRenderer* renderer, int32_t fillRule,
                      const CMatrix3* matrix) override;
-    bool DrawText(CTextCursor* cursor) override;
 
     bool UseGlyphMasks() override;
 

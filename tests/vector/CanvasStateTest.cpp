@@ -33,7 +33,6 @@ class CStateCanvas : public CCanvas
     {
         return CountItem();
     }
-    bool DrawText(CTextCursor*) override { return false; }
     bool PrepareCanvas(VCanvas*, const RECT*, double) override { return false; }
     bool DrawCanvas(VCanvas*, const RECT*, const CRowOpDef*) override { return false; }
     int32_t ApplyImageOp(CImageOp*, const RECT*, CBandedImage*) override { return 101; }
