@@ -1,10 +1,12 @@
 #include "RasterCanvas.h"
 
+#include "ApplyRowOp.h"
 #include "CoverageFilters.h"
 #include "IoScroll.h"
 #include "PaintRenderer.h"
 #include "Region.h"
 #include "RenderSettings.h"
+#include "RowOpDefs.h"
 #include "SegmentSource.h"
 
 #include <cmath>
@@ -248,9 +250,44 @@ bool CRasterCanvas::TileImage(const CRowOpDef&, const RECT*, CBandedImage*, cons
     return false;
 }
 
-bool CRasterCanvas::BlitImage(const CRowOpDef&, const RECT*, CBandedImage*, const RECT*)
+bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedImage* image,
+                              const RECT* sourceRect)
 {
-    return false;
+    const RECT r = rect != nullptr ? *rect : m_deviceRect;
+    if (rect != nullptr && sourceRect != nullptr && !IsSameRectSize(rect, sourceRect))
+        return false;
+    if (!CountItem() || !m_target.HasStorage())
+        return true;
+    RECT area = r;
+    DeviceToPixel(&area);
+    if (!IntersectRects(&area, &area, &m_pixelClip))
+        return true;
+    RECT areaDevice = area;
+    PixelToDevice(&areaDevice);
+    int32_t sx = areaDevice.left - r.left;
+    int32_t sy = areaDevice.top - r.top;
+    if (sourceRect != nullptr)
+    {
+        sx += sourceRect->left;
+        sy += sourceRect->top;
+    }
+    if (image == nullptr)
+    {
+        ApplyRowOp(&def, &m_target, nullptr, &area, nullptr, nullptr);
+        return true;
+    }
+    // Rows and columns outside the source image are not drawn.
+    RECT source{sx, sy, sx + (area.right - area.left), sy + (area.bottom - area.top)};
+    const RECT whole{0, 0, image->GetWidth(), image->GetHeight()};
+    RECT inside;
+    if (!IntersectRects(&inside, &source, &whole))
+        return true;
+    area.left += inside.left - source.left;
+    area.top += inside.top - source.top;
+    area.right -= source.right - inside.right;
+    area.bottom -= source.bottom - inside.bottom;
+    ApplyRowOp(&def, &m_target, image, &area, &inside, nullptr);
+    return true;
 }
 
 bool CRasterCanvas::DrawImageTransformed(const CRowOpDef&, const RECT*, CBandedImage*, const CMatrix3&,
@@ -264,9 +301,37 @@ int32_t CRasterCanvas::DrawImageInRect(CBandedImage*, const CRectD&, int32_t, in
     return 101;
 }
 
-bool CRasterCanvas::DrawImageOnChecker(CBandedImage*, int32_t, uint32_t, uint32_t, int32_t, int32_t)
+bool CRasterCanvas::DrawImageOnChecker(CBandedImage* image, int32_t cellSize, uint32_t firstColor,
+                                       uint32_t secondColor, int32_t x, int32_t y)
 {
-    return false;
+    if (image == nullptr)
+        return false;
+    CPaintRenderer* checker = MakeCheckerRenderer(cellSize, firstColor, secondColor);
+    if (checker == nullptr)
+        return false;
+    // The checkerboard's cells count from (x, y): the device rectangle moves
+    // there for the fill (its size and the user matrix stay, so the target
+    // is kept), and everything comes back afterwards, the clip included.
+    const RECT keptRect = m_deviceRect;
+    const RECT keptDeviceClip = m_deviceClip;
+    const RECT keptPixelClip = m_pixelClip;
+    CPaintRenderer* keptFill = m_fillRenderer;
+    if (keptFill != nullptr)
+        keptFill->AddRef();
+    m_deviceRect = RECT{x, y, x + (keptRect.right - keptRect.left), y + (keptRect.bottom - keptRect.top)};
+    m_deviceClip = m_deviceRect;
+    m_pixelClip = m_pixelRect;
+    SetFillRenderer(checker);
+    const RECT extent{x, y, x + image->GetWidth(), y + image->GetHeight()};
+    FillRect(&extent);
+    m_deviceRect = keptRect;
+    m_deviceClip = keptDeviceClip;
+    m_pixelClip = keptPixelClip;
+    SetFillRenderer(keptFill);
+    CRefObject::Release(keptFill);
+    CRefObject::Release(checker);
+    const CRowOpDefRowBlend over(COMPOSITE_SOURCE_OVER);
+    return BlitImage(over, &m_deviceRect, image, nullptr);
 }
 
 int32_t CRasterCanvas::CopyToNewImage(CBandedImage* out, const RECT* rect)

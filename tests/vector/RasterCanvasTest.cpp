@@ -4,6 +4,7 @@
 #include "PathIterator.h"
 #include "RasterCanvas.h"
 #include "Region.h"
+#include "RowOpDefs.h"
 #include "TextCursor.h"
 #include "WinGdi.h"
 #include "support/PaintTestImages.h"
@@ -431,4 +432,77 @@ TEST(RasterCanvas, PrepareAndCopyPixelsOutAndIn)
     EXPECT_EQ(canvas->CopyFromImage(&source, nullptr), 0);
     EXPECT_EQ(Gray(canvas.get(), 3, 3), 9);
     EXPECT_EQ(Gray(canvas.get(), 4, 2), 0);
+}
+
+namespace
+{
+// An RGBA8 image whose pixel (x, y) is (x, y, 10 x + y, alpha).
+void MakeNumberedImage(CBandedImage* image, int w, int h, BYTE alpha)
+{
+    MakeImage(image, w, h, PixelFormat(8));
+    painttest::FillBytes(image,
+                         [alpha](int x, int y, int k) {
+                             return BYTE(k == 0 ? x : k == 1 ? y : k == 2 ? 10 * x + y : alpha);
+                         });
+}
+} // namespace
+
+TEST(RasterCanvas, BlitImageCopiesInsideTheClipAndTheSource)
+{
+    CBandedImage image;
+    MakeNumberedImage(&image, 4, 4, 255);
+    CanvasPtr canvas = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const CRowOpDefRowCopy copy;
+    const RECT dest{2, 2, 6, 6};
+    const RECT wrongSize{0, 0, 3, 4};
+    EXPECT_FALSE(canvas->BlitImage(copy, &dest, &image, &wrongSize));
+
+    const RECT clip{3, 3, 10, 10};
+    canvas->SetClipRect(&clip);
+    EXPECT_TRUE(canvas->BlitImage(copy, &dest, &image, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 3, 3), (std::vector<BYTE>{1, 1, 11, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 5, 5), (std::vector<BYTE>{3, 3, 33, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 2, 2), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 6, 5), (std::vector<BYTE>{0, 0, 0, 0}));
+
+    // A source rectangle reaching past the image draws only what lies in it.
+    CanvasPtr other = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const RECT source{2, 1, 6, 5};
+    EXPECT_TRUE(other->BlitImage(copy, &dest, &image, &source));
+    EXPECT_EQ(PixelAt(other->GetImage(), 2, 2), (std::vector<BYTE>{2, 1, 21, 255}));
+    EXPECT_EQ(PixelAt(other->GetImage(), 3, 4), (std::vector<BYTE>{3, 3, 33, 255}));
+    EXPECT_EQ(PixelAt(other->GetImage(), 4, 2), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(other->GetImage(), 2, 5), (std::vector<BYTE>{0, 0, 0, 0}));
+}
+
+TEST(RasterCanvas, ImageOnCheckerCellsFromItsCorner)
+{
+    // Left half transparent, right half opaque.
+    CBandedImage image;
+    MakeImage(&image, 16, 16, PixelFormat(8));
+    painttest::FillBytes(&image,
+                         [](int x, int, int k) { return BYTE(x < 8 ? 0 : (k == 2 || k == 3 ? 255 : 0)); });
+    CanvasPtr canvas = MakeCanvas(20, 20, 1.0, PixelFormat(8));
+    canvas->SetDeviceRect(5, 5, 25, 25, 1.0);
+    const CMatrix3 shift = CMatrix3::Translation(1, 1);
+    canvas->SetUserMatrix(&shift);
+    const RECT clip{5, 5, 20, 20};
+    canvas->SetClipRect(&clip);
+    CPaintRenderer* fill = canvas->GetFillRenderer();
+    ASSERT_TRUE(canvas->DrawImageOnChecker(&image, 8, 0xFF202020, 0xFFC0C0C0, 5, 5));
+    CBandedImage* target = canvas->GetImage();
+    EXPECT_EQ(PixelAt(target, 1, 1), (std::vector<BYTE>{0x20, 0x20, 0x20, 255}));
+    EXPECT_EQ(PixelAt(target, 1, 9), (std::vector<BYTE>{0xC0, 0xC0, 0xC0, 255}));
+    EXPECT_EQ(PixelAt(target, 7, 12), (std::vector<BYTE>{0xC0, 0xC0, 0xC0, 255}));
+    EXPECT_EQ(PixelAt(target, 9, 1), (std::vector<BYTE>{0, 0, 255, 255}));
+    // The image is clipped at (15, 15); the checkerboard fills its extent.
+    EXPECT_EQ(PixelAt(target, 15, 15), (std::vector<BYTE>{0x20, 0x20, 0x20, 255}));
+    EXPECT_EQ(PixelAt(target, 16, 3), (std::vector<BYTE>{0, 0, 0, 0}));
+    // The state comes back.
+    EXPECT_EQ(canvas->GetFillRenderer(), fill);
+    EXPECT_TRUE(CMatrix3::IsEqual(canvas->GetUserMatrix(), &shift));
+    RECT r;
+    canvas->GetClipRect(&r);
+    ExpectRect(r, 5, 5, 20, 20);
+    ExpectRect(*canvas->GetDeviceRect(&r, true), 5, 5, 25, 25);
 }
