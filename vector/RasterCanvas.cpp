@@ -2,6 +2,7 @@
 
 #include "ApplyRowOp.h"
 #include "CoverageFilters.h"
+#include "ImageRowSampler.h"
 #include "IoScroll.h"
 #include "PaintRenderer.h"
 #include "Region.h"
@@ -244,10 +245,106 @@ int32_t CRasterCanvas::ApplyImageOp(CImageOp*, const RECT*, CBandedImage*)
     return 101;
 }
 
-bool CRasterCanvas::TileImage(const CRowOpDef&, const RECT*, CBandedImage*, const RECT*,
-                              const CSamplerOptions&, BYTE)
+bool CRasterCanvas::CompositeSampledRows(const CRowOpDef& def, const RECT& area, CBandedImage* image,
+                                         CImageRowSampler* sampler, int32_t sx, int32_t sy,
+                                         const CMatrix3* matrix)
 {
-    return false;
+    const int32_t width = area.right - area.left;
+    if (width <= 0 || area.bottom <= area.top || !sampler->IsValid())
+        return true;
+    // One row of the image's format receives each sampled row; only rows
+    // the sampler wrote are composited.
+    CBandedImage row;
+    if (row.CreateLike(width, 1, *image).GetCode() != 0)
+        return true;
+    const uint32_t kind = matrix != nullptr ? CMatrix3::Classify(matrix) : 0;
+    const RECT rowRect{0, 0, width, 1};
+    for (int32_t y = area.top; y < area.bottom; ++y)
+    {
+        int32_t code = 101;
+        {
+            CRowLock lock;
+            if (row.LockRow(&lock, 0).GetCode() != 0 || lock.Row() == nullptr)
+                break;
+            if (matrix != nullptr)
+                code = sampler->SampleRow(lock.Row(), area.left, y, width, matrix, kind);
+            else
+                code = sampler->SampleRow(lock.Row(), sx, sy + (y - area.top), width, nullptr, 0);
+        }
+        if (code != 0)
+            continue;
+        const RECT dest{area.left, y, area.right, y + 1};
+        ApplyRowOp(&def, &m_target, &row, &dest, &rowRect, nullptr);
+    }
+    row.Destroy();
+    return true;
+}
+
+bool CRasterCanvas::TileImage(const CRowOpDef& def, const RECT* rect, CBandedImage* image,
+                              const RECT* sourceRect, const CSamplerOptions& options, BYTE flag)
+{
+    if (flag != 0)
+        return false;
+    const RECT r = rect != nullptr ? *rect : m_deviceRect;
+    if (rect != nullptr && sourceRect != nullptr && !IsSameRectSize(rect, sourceRect))
+        return false;
+    if (!CountItem() || !m_target.HasStorage() || image == nullptr)
+        return true;
+    RECT area = r;
+    DeviceToPixel(&area);
+    if (!IntersectRects(&area, &area, &m_pixelClip))
+        return true;
+    RECT areaDevice = area;
+    PixelToDevice(&areaDevice);
+    int32_t sx = areaDevice.left - r.left;
+    int32_t sy = areaDevice.top - r.top;
+    if (sourceRect != nullptr)
+    {
+        sx += sourceRect->left;
+        sy += sourceRect->top;
+    }
+    CImageRowSampler sampler(image, &options);
+    return CompositeSampledRows(def, area, image, &sampler, sx, sy, nullptr);
+}
+
+bool CRasterCanvas::DrawImageTransformed(const CRowOpDef& def, const RECT* rect, CBandedImage* image,
+                                         const CMatrix3& matrix, const CSamplerOptions* options)
+{
+    if (!CountItem() || !m_target.HasStorage() || image == nullptr)
+        return true;
+    CMatrix3 m;
+    CMatrix3::Multiply(&m, &m_deviceMatrix, &matrix);
+    CMatrix3 s;
+    if (!CMatrix3::Invert(&m, &s))
+        return true;
+    RECT area = rect != nullptr ? *rect : m_deviceRect;
+    DeviceToPixel(&area);
+    if (CMatrix3::CheckIdentity(&s))
+    {
+        const LONG dx = RoundHalfAway(s.m[2]);
+        const LONG dy = RoundHalfAway(s.m[5]);
+        // Only a translation by whole pixels is a copy; a fractional one
+        // (also below half a pixel) is sampled.
+        if (std::fabs(s.m[2] - dx) < 1e-8 && std::fabs(s.m[5] - dy) < 1e-8)
+        {
+            RECT source = area;
+            source.left += dx;
+            source.right += dx;
+            source.top += dy;
+            source.bottom += dy;
+            const RECT* sourceRect = (dx == 0 && dy == 0) ? nullptr : &source;
+            if (options != nullptr)
+                return TileImage(def, rect, image, sourceRect, *options, 0);
+            return BlitImage(def, rect, image, sourceRect);
+        }
+    }
+    if (!IntersectRects(&area, &area, &m_pixelClip))
+        return true;
+    const PixelFormat format = image->GetViewFormat();
+    const CSamplerOptions defaults{PixelFormat::IsIndexed(format) ? 0 : 1, EDGE_FILL,
+                                   PixelFormat::HasAlpha(format) ? 0u : 0xFFFFFFFFu, 0};
+    CImageRowSampler sampler(image, options != nullptr ? options : &defaults);
+    return CompositeSampledRows(def, area, image, &sampler, 0, 0, &s);
 }
 
 bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedImage* image,
@@ -288,12 +385,6 @@ bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedIma
     area.bottom -= source.bottom - inside.bottom;
     ApplyRowOp(&def, &m_target, image, &area, &inside, nullptr);
     return true;
-}
-
-bool CRasterCanvas::DrawImageTransformed(const CRowOpDef&, const RECT*, CBandedImage*, const CMatrix3&,
-                                         const CSamplerOptions*)
-{
-    return false;
 }
 
 int32_t CRasterCanvas::DrawImageInRect(CBandedImage*, const CRectD&, int32_t, int32_t, const CRowOpDef*)

@@ -10,6 +10,8 @@
 
 #include "RenderContext.h"
 
+class CImageRowSampler;
+
 class CRasterCanvas : public CCanvas
 {
   public:
@@ -62,6 +64,11 @@ class CRasterCanvas : public CCanvas
     bool FillGlyphMaskAt(CBandedImage* image, const CPointD* point) override;
 
   private:
+    // Samples each row of the pixel area (from (sx, sy) onward without a
+    // matrix, else the area's own pixels through the matrix) and
+    // composites it into the target; true.
+    bool CompositeSampledRows(const CRowOpDef& def, const RECT& area, CBandedImage* image,
+                              CImageRowSampler* sampler, int32_t sx, int32_t sy, const CMatrix3* matrix);
     // Draws the mask through the renderer with its top-left at (x, y).
     bool MaskAt(CPaintRenderer* renderer, CBandedImage* image, int32_t x, int32_t y);
 

@@ -506,3 +506,60 @@ TEST(RasterCanvas, ImageOnCheckerCellsFromItsCorner)
     ExpectRect(r, 5, 5, 20, 20);
     ExpectRect(*canvas->GetDeviceRect(&r, true), 5, 5, 25, 25);
 }
+
+TEST(RasterCanvas, TransformedImagesBlitWholeShiftsAndWarpTheRest)
+{
+    CBandedImage image;
+    MakeNumberedImage(&image, 10, 10, 255);
+    const CRowOpDefRowCopy copy;
+    CanvasPtr canvas = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const CMatrix3 whole = CMatrix3::Translation(3, -2);
+    EXPECT_TRUE(canvas->DrawImageTransformed(copy, nullptr, &image, whole, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 5, 5), (std::vector<BYTE>{2, 7, 27, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 2, 5), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 5, 8), (std::vector<BYTE>{0, 0, 0, 0}));
+
+    // Half a pixel is sampled, between the neighbours.
+    CanvasPtr half = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const CMatrix3 shift = CMatrix3::Translation(0.5, 0);
+    const CSamplerOptions bilinear{1, EDGE_REPLICATE, 0, 0};
+    EXPECT_TRUE(half->DrawImageTransformed(copy, nullptr, &image, shift, &bilinear));
+    const std::vector<BYTE> p = PixelAt(half->GetImage(), 5, 5);
+    EXPECT_GT(p[2], 45);
+    EXPECT_LT(p[2], 55);
+    EXPECT_NE(p[2] % 10, 5);
+
+    // Tiling wraps the image.
+    CanvasPtr tiled = MakeCanvas(25, 3, 1.0, PixelFormat(8));
+    const CSamplerOptions wrap{0, EDGE_WRAP, 0, 0};
+    EXPECT_FALSE(tiled->TileImage(copy, nullptr, &image, nullptr, wrap, 1));
+    EXPECT_TRUE(tiled->TileImage(copy, nullptr, &image, nullptr, wrap, 0));
+    EXPECT_EQ(PixelAt(tiled->GetImage(), 23, 2), (std::vector<BYTE>{3, 2, 32, 255}));
+}
+
+TEST(RasterCanvas, RotatedImagesFillTheirCornersByAlpha)
+{
+    CMatrix3 rotation;
+    CMatrix3::Translate(&rotation, -5, -5);
+    CMatrix3::Rotate(&rotation, std::numbers::pi / 6);
+    CMatrix3::Translate(&rotation, 10, 10);
+
+    CBandedImage rgb;
+    MakeImage(&rgb, 10, 10, PixelFormat(7));
+    painttest::FillBytes(&rgb, [](int, int, int) { return BYTE(100); });
+    CanvasPtr canvas = MakeCanvas(20, 20, 1.0, PixelFormat(8));
+    const CRowOpDefRowCopy copy;
+    EXPECT_TRUE(canvas->DrawImageTransformed(copy, nullptr, &rgb, rotation, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 0, 0), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 10, 10), (std::vector<BYTE>{100, 100, 100, 255}));
+
+    CBandedImage rgba;
+    MakeImage(&rgba, 10, 10, PixelFormat(8));
+    painttest::FillBytes(&rgba, [](int, int, int) { return BYTE(200); });
+    CanvasPtr clear = MakeCanvas(20, 20, 1.0, PixelFormat(8));
+    const CRowOpDefRowBlend over(COMPOSITE_SOURCE_OVER);
+    EXPECT_TRUE(clear->DrawImageTransformed(over, nullptr, &rgba, rotation, nullptr));
+    EXPECT_EQ(PixelAt(clear->GetImage(), 0, 0), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(clear->GetImage(), 19, 0), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(clear->GetImage(), 10, 10)[3], 200);
+}
