@@ -4,6 +4,7 @@
 #include "CoverageFilters.h"
 #include "ImageRowSampler.h"
 #include "IoScroll.h"
+#include "ImageOp.h"
 #include "PaintRenderer.h"
 #include "Region.h"
 #include "RenderSettings.h"
@@ -240,9 +241,38 @@ bool CRasterCanvas::DrawCanvas(VCanvas*, const RECT*, const CRowOpDef*)
     return false;
 }
 
-int32_t CRasterCanvas::ApplyImageOp(CImageOp*, const RECT*, CBandedImage*)
+int32_t CRasterCanvas::ApplyImageOp(CImageOp* op, const RECT* rect, CBandedImage* source)
 {
-    return 101;
+    if (op == nullptr || !m_target.HasStorage())
+        return 101;
+    RECT area = rect != nullptr ? *rect : m_deviceRect;
+    DeviceToPixel(&area);
+    IntersectRects(&area, &area, &m_pixelRect);
+    CImageOpParams params;
+    params.area[0] = m_pixelRect;
+    params.area[1] = area;
+    MapFractionalRect(&params.area[2], &area, &op->GetRegion());
+    params.scale = m_zoom;
+    if (source != nullptr)
+    {
+        params.dest = &m_target;
+        params.source = source;
+        return op->Run(params).GetCode();
+    }
+    // The operation reads the target and writes a copy of it, whose pixels
+    // then go back into the target's own storage (so an attached image
+    // receives the result).
+    CBandedImage result;
+    int32_t code = result.CreateCopy(m_target).GetCode();
+    if (code != 0)
+        return code;
+    params.dest = &result;
+    params.source = &m_target;
+    code = op->Run(params).GetCode();
+    if (code == 0 && !m_target.CopyFrom(&result))
+        code = 101;
+    result.Destroy();
+    return code;
 }
 
 bool CRasterCanvas::CompositeSampledRows(const CRowOpDef& def, const RECT& area, CBandedImage* image,

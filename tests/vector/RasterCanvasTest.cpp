@@ -1,4 +1,5 @@
 #include "GlyphProvider.h"
+#include "IoScroll.h"
 #include "PaintRenderer.h"
 #include "Path.h"
 #include "PathIterator.h"
@@ -562,4 +563,22 @@ TEST(RasterCanvas, RotatedImagesFillTheirCornersByAlpha)
     EXPECT_EQ(PixelAt(clear->GetImage(), 0, 0), (std::vector<BYTE>{0, 0, 0, 0}));
     EXPECT_EQ(PixelAt(clear->GetImage(), 19, 0), (std::vector<BYTE>{0, 0, 0, 0}));
     EXPECT_EQ(PixelAt(clear->GetImage(), 10, 10)[3], 200);
+}
+
+TEST(RasterCanvas, ImageOperationWithoutSourceWritesIntoTheAttachedImage)
+{
+    CBandedImage image;
+    MakeImage(&image, 8, 2, kGray8);
+    painttest::FillBytes(&image, [](int x, int, int) { return BYTE(10 + x); });
+    CBandedImage expected;
+    ASSERT_EQ(expected.CreateCopy(image).GetCode(), 0);
+    ScrollImage(&expected, 3, 0, nullptr);
+    CanvasPtr canvas(CreateRasterCanvas(kGray8));
+    ASSERT_EQ(canvas->AttachImage(&image), 0);
+    CIoScroll scroll(3, 0);
+    EXPECT_EQ(canvas->ApplyImageOp(&scroll, nullptr, nullptr), 0);
+    // The attached image has the scrolled pixels.
+    EXPECT_TRUE(SameImages(&image, &expected));
+    EXPECT_NE(PixelAt(&image, 3, 1)[0], 13);
+    EXPECT_EQ(canvas->ApplyImageOp(nullptr, nullptr, nullptr), 101);
 }
