@@ -5,6 +5,7 @@
 #include "ImageRowSampler.h"
 #include "IoScroll.h"
 #include "ImageOp.h"
+#include "IoResample.h"
 #include "PaintRenderer.h"
 #include "Region.h"
 #include "RenderSettings.h"
@@ -234,11 +235,42 @@ bool CRasterCanvas::PaintRegion(VSegmentSource* source, int32_t regionMode, CPai
     return result;
 }
 
-// Image operations are not built yet: each reports failure
-// and draws nothing.
-bool CRasterCanvas::DrawCanvas(VCanvas*, const RECT*, const CRowOpDef*)
+bool CRasterCanvas::DrawCanvas(VCanvas* other, const RECT* rect, const CRowOpDef* def)
 {
-    return false;
+    if (other == nullptr || !m_target.HasStorage())
+        return false;
+    RECT r;
+    if (rect != nullptr)
+        r = *rect;
+    else
+        other->GetDeviceRect(&r, true);
+    RECT full = r;
+    DeviceToPixel(&full);
+    RECT area;
+    if (!IntersectRects(&area, &full, &m_pixelRect))
+        return true;
+    CBandedImage* source = other->GetImage();
+    if (source == nullptr || !source->HasStorage())
+        return false;
+    const int width = full.right - full.left;
+    const int height = full.bottom - full.top;
+    CBandedImage resampled;
+    if (source->GetWidth() != width || source->GetHeight() != height)
+    {
+        if (resampled.CreateLike(width, height, *source, VIEW_ACCESS_READ_WRITE).GetCode() != 0)
+            return false;
+        CIoResample resample(RESAMPLE_BILINEAR, nullptr, nullptr, 0);
+        if (resample.RunOnImages(&resampled, source).GetCode() != 0)
+            return false;
+        source = &resampled;
+    }
+    const CRowOpDefRowBlend over(COMPOSITE_SOURCE_OVER);
+    const RECT sourceArea{area.left - full.left, area.top - full.top, area.right - full.left,
+                          area.bottom - full.top};
+    const bool result =
+        ApplyRowOp(def != nullptr ? def : &over, &m_target, source, &area, &sourceArea, nullptr);
+    resampled.Destroy();
+    return result;
 }
 
 int32_t CRasterCanvas::ApplyImageOp(CImageOp* op, const RECT* rect, CBandedImage* source)
@@ -417,6 +449,8 @@ bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedIma
     return true;
 }
 
+// Drawing an image into a rectangle of user space is not built yet: it
+// reports an invalid argument and draws nothing.
 int32_t CRasterCanvas::DrawImageInRect(CBandedImage*, const CRectD&, int32_t, int32_t, const CRowOpDef*)
 {
     return 101;

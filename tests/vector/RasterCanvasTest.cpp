@@ -582,3 +582,24 @@ TEST(RasterCanvas, ImageOperationWithoutSourceWritesIntoTheAttachedImage)
     EXPECT_NE(PixelAt(&image, 3, 1)[0], 13);
     EXPECT_EQ(canvas->ApplyImageOp(nullptr, nullptr, nullptr), 101);
 }
+
+TEST(RasterCanvas, DrawCanvasCompositesTheOtherTargetResampledToTheRectangle)
+{
+    CanvasPtr other = MakeCanvas(5, 5, 1.0, PixelFormat(8));
+    other->FillRect(nullptr);
+    CanvasPtr canvas = MakeCanvas(12, 12, 1.0, PixelFormat(8));
+    const RECT place{2, 2, 7, 7};
+    EXPECT_TRUE(canvas->DrawCanvas(other.get(), &place, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 2, 2), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 6, 6), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 7, 6), (std::vector<BYTE>{0, 0, 0, 0}));
+
+    // Another size is resampled; what lies outside the target is cut.
+    CanvasPtr larger = MakeCanvas(12, 12, 1.0, PixelFormat(8));
+    const RECT stretched{4, 4, 14, 14};
+    EXPECT_TRUE(larger->DrawCanvas(other.get(), &stretched, nullptr));
+    EXPECT_EQ(PixelAt(larger->GetImage(), 11, 11), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(larger->GetImage(), 3, 11), (std::vector<BYTE>{0, 0, 0, 0}));
+    const RECT away{20, 20, 30, 30};
+    EXPECT_TRUE(larger->DrawCanvas(other.get(), &away, nullptr));
+}
