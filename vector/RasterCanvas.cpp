@@ -6,6 +6,7 @@
 #include "IoScroll.h"
 #include "ImageOp.h"
 #include "IoResample.h"
+#include "RowOpDefLayerBlend.h"
 #include "PaintRenderer.h"
 #include "Region.h"
 #include "RenderSettings.h"
@@ -449,11 +450,110 @@ bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedIma
     return true;
 }
 
-// Drawing an image into a rectangle of user space is not built yet: it
-// reports an invalid argument and draws nothing.
-int32_t CRasterCanvas::DrawImageInRect(CBandedImage*, const CRectD&, int32_t, int32_t, const CRowOpDef*)
+int32_t CRasterCanvas::DrawImageInRect(CBandedImage* image, const CRectD& dest, int32_t resampleMode,
+                                       int32_t edgeMode, const CRowOpDef* def)
 {
-    return 101;
+    if (image == nullptr || !image->HasStorage() || !m_target.HasStorage())
+        return 101;
+    const double w = image->GetWidth() > 1 ? image->GetWidth() : 1;
+    const double h = image->GetHeight() > 1 ? image->GetHeight() : 1;
+    const double scaleX = (dest.x1 - dest.x0) / w;
+    const double scaleY = (dest.y1 - dest.y0) / h;
+    const bool hasAlpha = PixelFormat::HasAlpha(image->GetViewFormat());
+
+    // 1. The image's own size at zoom 1 under a whole-pixel user shift: a
+    // blit at dest moved by that shift.
+    if (std::fabs(scaleX - 1) < 1e-8 && std::fabs(scaleY - 1) < 1e-8 && std::fabs(m_zoom - 1) < 1e-8 &&
+        IsIntegerTranslation(&m_userMatrix, kMatrixKindUnknown))
+    {
+        CRectD moved = dest;
+        moved.Offset(m_userMatrix.m[2], m_userMatrix.m[5]);
+        RECT covering;
+        moved.ToCoveringRect(&covering);
+        if (covering.right - covering.left == image->GetWidth() &&
+            covering.bottom - covering.top == image->GetHeight())
+        {
+            const CRowOpDefLayerBlend normal(BlendMode(0));
+            const CRowOpDefRowCopy copy;
+            const CRowOpDef& blit =
+                def != nullptr ? *def : (hasAlpha ? static_cast<const CRowOpDef&>(normal) : copy);
+            BlitImage(blit, &covering, image, nullptr);
+            return 0;
+        }
+    }
+
+    // 2. Upright and positively scaled: resampling into the pixel area.
+    const uint32_t kind = CMatrix3::Classify(&m_deviceMatrix);
+    if ((kind & 0x1F0) == 0 && m_deviceMatrix.m[0] > 0 && m_deviceMatrix.m[4] > 0)
+    {
+        CMatrix3 a = CMatrix3::Scaling(scaleX, scaleY);
+        CMatrix3::Translate(&a, dest.x0, dest.y0);
+        CMatrix3 d;
+        CMatrix3::Multiply(&d, &m_deviceMatrix, &a);
+        const double sx = d.m[0];
+        const double sy = d.m[4];
+        const double tx = d.m[2];
+        const double ty = d.m[5];
+        CRectD pixels;
+        pixels.Set(tx, ty, sx * w + tx, sy * h + ty);
+        RECT p;
+        pixels.ToCoveringRect(&p);
+        if (!IntersectRects(&p, &p, &m_pixelClip) || p.right - p.left < 1 || p.bottom - p.top < 1)
+            return 0;
+        const double ix = std::fabs(sx) < 1e-8 ? 0.0 : 1.0 / sx;
+        const double iy = std::fabs(sy) < 1e-8 ? 0.0 : 1.0 / sy;
+        CRectD source;
+        source.Set((p.left - tx) * ix, (p.top - ty) * iy, (p.right - tx) * ix, (p.bottom - ty) * iy);
+        // The area's edges may reach half a pixel past the image: the
+        // source is kept inside it.
+        source.Set(std::fmax(source.x0, 0.0), std::fmax(source.y0, 0.0), std::fmin(source.x1, w),
+                   std::fmin(source.y1, h));
+        if (hasAlpha)
+        {
+            CBandedImage scaled;
+            int32_t code = scaled.CreateLike(p.right - p.left, p.bottom - p.top, *image).GetCode();
+            if (code != 0)
+                return code;
+            CIoResample resample(ResampleMode(resampleMode), nullptr, &source, 0);
+            code = resample.RunOnImages(&scaled, image).GetCode();
+            if (code == 0)
+            {
+                const CRowOpDefRowBlend over(COMPOSITE_SOURCE_OVER);
+                const RECT onDevice{p.left + m_deviceRect.left, p.top + m_deviceRect.top,
+                                    p.right + m_deviceRect.left, p.bottom + m_deviceRect.top};
+                // The blit takes device units; at zoom 1 they are the
+                // pixels moved by the device rectangle's corner.
+                if (std::fabs(m_zoom - 1) < 1e-8)
+                    BlitImage(over, &onDevice, &scaled, nullptr);
+                else
+                    ApplyRowOp(&over, &m_target, &scaled, &p, nullptr, nullptr);
+            }
+            scaled.Destroy();
+            return code;
+        }
+        CIoResample resample(ResampleMode(resampleMode), &p, &source, 0);
+        return resample.RunOnImages(&m_target, image).GetCode();
+    }
+
+    // 3. Otherwise the image paints the rectangle's region.
+    CMatrix3 m = CMatrix3::Scaling(scaleX, scaleY);
+    CMatrix3::Translate(&m, dest.x0, dest.y0);
+    if (!SaveState())
+        return 102;
+    SetStrokeRenderer(nullptr);
+    const CSamplerOptions options{resampleMode < 3 ? resampleMode : 0, EdgeExtendMode(edgeMode), 0, 0};
+    CPaintRenderer* renderer = MakeImagePaintRenderer(image, false, &m, &options);
+    SetFillRenderer(renderer);
+    SetFillRowOp(def);
+    CRegion* region = MakeRectRegion(dest, &m_settings, &m_pixelClip, &m_deviceMatrix, true);
+    if (renderer != nullptr && region != nullptr)
+        PaintCoverage(renderer, region, 1);
+    SetFillRenderer(nullptr);
+    RestoreState();
+    const int32_t code = renderer != nullptr && region != nullptr ? 0 : 102;
+    CRefObject::Release(region);
+    CRefObject::Release(renderer);
+    return code;
 }
 
 bool CRasterCanvas::DrawImageOnChecker(CBandedImage* image, int32_t cellSize, uint32_t firstColor,

@@ -603,3 +603,58 @@ TEST(RasterCanvas, DrawCanvasCompositesTheOtherTargetResampledToTheRectangle)
     const RECT away{20, 20, 30, 30};
     EXPECT_TRUE(larger->DrawCanvas(other.get(), &away, nullptr));
 }
+
+namespace
+{
+// An RGB8 image whose green is 2 y and red x.
+void MakeRampImage(CBandedImage* image, int w, int h)
+{
+    MakeImage(image, w, h, PixelFormat(7));
+    painttest::FillBytes(image, [](int x, int y, int k) { return BYTE(k == 1 ? 2 * y : k == 2 ? x : 7); });
+}
+} // namespace
+
+TEST(RasterCanvas, ImageInRectBlitsScalesOrPaints)
+{
+    CBandedImage image;
+    MakeRampImage(&image, 100, 100);
+    CanvasPtr canvas = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    CRectD exact;
+    exact.Set(10, 20, 110, 120);
+    EXPECT_EQ(canvas->DrawImageInRect(&image, exact, 1, 1, nullptr), 0);
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 10, 20), (std::vector<BYTE>{7, 0, 0}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 109, 119), (std::vector<BYTE>{7, 198, 99}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 110, 119), (std::vector<BYTE>{0, 0, 0}));
+
+    // Half a pixel down: the covering rectangle is 101 rows high, so the
+    // image is resampled.
+    CanvasPtr half = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    CRectD shifted;
+    shifted.Set(10, 20.5, 110, 120.5);
+    EXPECT_EQ(half->DrawImageInRect(&image, shifted, 1, 1, nullptr), 0);
+    const std::vector<BYTE> p = PixelAt(half->GetImage(), 60, 70);
+    EXPECT_GE(p[1], 97);
+    EXPECT_LE(p[1], 101);
+    EXPECT_NE(p[1], 100);
+
+    // Under a rotation the image paints its rectangle; the state stays.
+    CanvasPtr rotated = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    CMatrix3 rotation;
+    CMatrix3::Translate(&rotation, -50, -50);
+    CMatrix3::Rotate(&rotation, 0.4);
+    CMatrix3::Translate(&rotation, 100, 100);
+    rotated->SetUserMatrix(&rotation);
+    CPaintRenderer* fill = rotated->GetFillRenderer();
+    CPaintRenderer* stroke = rotated->GetStrokeRenderer();
+    CRectD place;
+    place.Set(0, 0, 100, 100);
+    EXPECT_EQ(rotated->DrawImageInRect(&image, place, 1, 1, nullptr), 0);
+    EXPECT_EQ(rotated->GetFillRenderer(), fill);
+    EXPECT_EQ(rotated->GetStrokeRenderer(), stroke);
+    EXPECT_TRUE(CMatrix3::IsEqual(rotated->GetUserMatrix(), &rotation));
+    // The image's centre lands at the canvas's centre.
+    const std::vector<BYTE> c = PixelAt(rotated->GetImage(), 100, 100);
+    EXPECT_NEAR(c[1], 100, 4);
+    EXPECT_NEAR(c[2], 50, 3);
+    EXPECT_EQ(PixelAt(rotated->GetImage(), 2, 2), (std::vector<BYTE>{0, 0, 0}));
+}
