@@ -336,6 +336,9 @@ class CCanvas : public VCanvasMaskFace, public VGlyphPainterMaskFace
     // the pixel clip kept) and the whole mapping is put back afterwards,
     // without re-creating the target.
     bool StrokePathInPixels(VSegmentSource* source, const CMatrix3* matrix);
+    // A region built in pixels moved into device units and, with convert,
+    // turned into a span region; null stays null.
+    CRegion* ToDeviceRegion(CRegion* region, bool convert) const;
 
     CBandedImage m_maskImage;
     PixelFormat m_pixelFormat;

@@ -106,18 +106,8 @@ bool CCanvas::StrokePathInPixels(VSegmentSource* source, const CMatrix3* matrix)
     return result;
 }
 
-CRegion* CCanvas::FillPathToRegion(VSegmentSource* source, bool convert, const CMatrix3* matrix, bool clip)
+CRegion* CCanvas::ToDeviceRegion(CRegion* region, bool convert) const
 {
-    VSegmentSource* own = WithoutExcludedSubpaths(source, true);
-    if (own == nullptr)
-        return nullptr;
-    CMatrix3 m;
-    CMatrix3::Multiply(&m, &m_deviceMatrix, matrix);
-    const CMatrix3* M = CMatrix3::NullIfIdentity(&m);
-    const int32_t mode = m_pen.IsHairline(&m_settings, M) ? REGION_FILL_HAIRLINE : REGION_FILL;
-    CRegion* region =
-        BuildRegionFromPath(own, mode, &m_settings, clip ? &m_pixelClip : nullptr, M, nullptr, false);
-    ReleaseSource(own);
     if (region == nullptr)
         return nullptr;
     region->Offset(m_deviceRect.left, m_deviceRect.top);
@@ -131,6 +121,21 @@ CRegion* CCanvas::FillPathToRegion(VSegmentSource* source, bool convert, const C
         }
     }
     return region;
+}
+
+CRegion* CCanvas::FillPathToRegion(VSegmentSource* source, bool convert, const CMatrix3* matrix, bool clip)
+{
+    VSegmentSource* own = WithoutExcludedSubpaths(source, true);
+    if (own == nullptr)
+        return nullptr;
+    CMatrix3 m;
+    CMatrix3::Multiply(&m, &m_deviceMatrix, matrix);
+    const CMatrix3* M = CMatrix3::NullIfIdentity(&m);
+    const int32_t mode = m_pen.IsHairline(&m_settings, M) ? REGION_FILL_HAIRLINE : REGION_FILL;
+    CRegion* region =
+        BuildRegionFromPath(own, mode, &m_settings, clip ? &m_pixelClip : nullptr, M, nullptr, false);
+    ReleaseSource(own);
+    return ToDeviceRegion(region, convert);
 }
 
 CRegion* CCanvas::StrokePathToRegion(VSegmentSource* source, bool convert, const CMatrix3* matrix, bool clip)
@@ -159,19 +164,7 @@ CRegion* CCanvas::StrokePathToRegion(VSegmentSource* source, bool convert, const
     CRegion* region =
         BuildRegionFromPath(chain, mode, &m_settings, clip ? &m_pixelClip : nullptr, M, nullptr, false);
     ReleaseSource(chain);
-    if (region == nullptr)
-        return nullptr;
-    region->Offset(m_deviceRect.left, m_deviceRect.top);
-    if (convert)
-    {
-        CRegion* spans = region->ToSpanRegion(m_settings.m_renderMode);
-        if (spans != nullptr)
-        {
-            CRefObject::Release(region);
-            region = spans;
-        }
-    }
-    return region;
+    return ToDeviceRegion(region, convert);
 }
 
 bool CCanvas::FillAndStrokePath(VSegmentSource* source, const CMatrix3* matrix, double flatness)

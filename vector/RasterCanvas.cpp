@@ -343,6 +343,25 @@ bool CRasterCanvas::CompositeSampledRows(const CRowOpDef& def, const RECT& area,
     return true;
 }
 
+bool CRasterCanvas::MapBlitArea(const RECT& rect, const RECT* sourceRect, RECT* area, int32_t* sx,
+                                int32_t* sy) const
+{
+    *area = rect;
+    DeviceToPixel(area);
+    if (!IntersectRects(area, area, &m_pixelClip))
+        return false;
+    RECT areaDevice = *area;
+    PixelToDevice(&areaDevice);
+    *sx = areaDevice.left - rect.left;
+    *sy = areaDevice.top - rect.top;
+    if (sourceRect != nullptr)
+    {
+        *sx += sourceRect->left;
+        *sy += sourceRect->top;
+    }
+    return true;
+}
+
 bool CRasterCanvas::TileImage(const CRowOpDef& def, const RECT* rect, CBandedImage* image,
                               const RECT* sourceRect, const CSamplerOptions& options, BYTE flag)
 {
@@ -353,19 +372,11 @@ bool CRasterCanvas::TileImage(const CRowOpDef& def, const RECT* rect, CBandedIma
         return false;
     if (!CountItem() || !m_target.HasStorage() || image == nullptr)
         return true;
-    RECT area = r;
-    DeviceToPixel(&area);
-    if (!IntersectRects(&area, &area, &m_pixelClip))
+    RECT area;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    if (!MapBlitArea(r, sourceRect, &area, &sx, &sy))
         return true;
-    RECT areaDevice = area;
-    PixelToDevice(&areaDevice);
-    int32_t sx = areaDevice.left - r.left;
-    int32_t sy = areaDevice.top - r.top;
-    if (sourceRect != nullptr)
-    {
-        sx += sourceRect->left;
-        sy += sourceRect->top;
-    }
     CImageRowSampler sampler(image, &options);
     return CompositeSampledRows(def, area, image, &sampler, sx, sy, nullptr);
 }
@@ -418,19 +429,11 @@ bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedIma
         return false;
     if (!CountItem() || !m_target.HasStorage())
         return true;
-    RECT area = r;
-    DeviceToPixel(&area);
-    if (!IntersectRects(&area, &area, &m_pixelClip))
+    RECT area;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    if (!MapBlitArea(r, sourceRect, &area, &sx, &sy))
         return true;
-    RECT areaDevice = area;
-    PixelToDevice(&areaDevice);
-    int32_t sx = areaDevice.left - r.left;
-    int32_t sy = areaDevice.top - r.top;
-    if (sourceRect != nullptr)
-    {
-        sx += sourceRect->left;
-        sy += sourceRect->top;
-    }
     if (image == nullptr)
     {
         ApplyRowOp(&def, &m_target, nullptr, &area, nullptr, nullptr);

@@ -64,6 +64,10 @@ class CRasterCanvas : public CCanvas
     bool FillGlyphMaskAt(CBandedImage* image, const CPointD* point) override;
 
   private:
+    // The pixel area of a blit of the device rectangle, cut to the pixel
+    // clip, and the source position of its top-left; false when nothing is
+    // left.
+    bool MapBlitArea(const RECT& rect, const RECT* sourceRect, RECT* area, int32_t* sx, int32_t* sy) const;
     // Samples each row of the pixel area (from (sx, sy) onward without a
     // matrix, else the area's own pixels through the matrix) and
     // composites it into the target; true.
