@@ -658,3 +658,25 @@ TEST(RasterCanvas, ImageInRectBlitsScalesOrPaints)
     EXPECT_NEAR(c[2], 50, 3);
     EXPECT_EQ(PixelAt(rotated->GetImage(), 2, 2), (std::vector<BYTE>{0, 0, 0}));
 }
+
+TEST(RasterCanvas, UnusableDashPatternsStrokeSolid)
+{
+    PathSource line({{1, 5}, {19, 5}}, false);
+    CanvasPtr solid = MakeCanvas(20, 10);
+    solid->SetPenWidth(2.0, false);
+    EXPECT_TRUE(solid->StrokePath(line.iterator, nullptr));
+    const double unusable[] = {5, -5};
+    CanvasPtr odd = MakeCanvas(20, 10);
+    odd->SetPenWidth(2.0, false);
+    ASSERT_TRUE(odd->SetDash(unusable, 2, 0));
+    EXPECT_TRUE(odd->StrokePath(line.iterator, nullptr));
+    EXPECT_TRUE(SameImages(solid->GetImage(), odd->GetImage()));
+    // A usable pattern leaves gaps.
+    const double dashes[] = {3, 3};
+    CanvasPtr dashed = MakeCanvas(20, 10);
+    dashed->SetPenWidth(2.0, false);
+    ASSERT_TRUE(dashed->SetDash(dashes, 2, 0));
+    EXPECT_TRUE(dashed->StrokePath(line.iterator, nullptr));
+    EXPECT_LT(CountSet(dashed.get()), CountSet(solid.get()));
+    EXPECT_GT(CountSet(dashed.get()), 0);
+}
