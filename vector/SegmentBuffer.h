@@ -48,6 +48,14 @@ class CSegmentBuffer : public VPathSink, public VSegmentSource, public VSubpathI
         m_subpathIndex = index;
         m_highestSubpath = index;
     }
+    // The subpath index stamped from now on; the highest index stamped
+    // becomes the larger of it and the old highest.
+    void RaiseSubpathIndex(int32_t index)
+    {
+        m_subpathIndex = index;
+        if (index > m_highestSubpath)
+            m_highestSubpath = index;
+    }
     void SetClosed(bool closed) { m_closed = closed; }
 
     // ---- Source side ----

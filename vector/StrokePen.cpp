@@ -1,5 +1,8 @@
 #include "StrokePen.h"
 
+#include "Matrix3.h"
+#include "RenderSettings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -60,4 +63,18 @@ bool CStrokePen::HasUsableDash() const
         sum += d;
     }
     return sum >= kMinDashPatternSum;
+}
+
+bool CStrokePen::IsHairline(const CRenderSettings* settings, const CMatrix3* matrix) const
+{
+    if (!settings || !settings->m_hairline || settings->m_subsampleLevel != 1)
+        return false;
+    if (m_dashArray || m_dashCount > 0 || m_width > 1.0)
+        return false;
+    if (!m_deviceSpace && !CMatrix3::CheckIdentity(matrix))
+        return false;
+    for (const CStrokeCap& cap : m_caps)
+        if (cap.kind < 0 || cap.kind > 2)
+            return false;
+    return true;
 }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+class CMatrix3;
+class CRenderSettings;
+
 // Line joins.
 enum StrokeLineJoin : int32_t
 {
@@ -57,6 +60,13 @@ class CStrokePen
     // every entry finite and not negative, and a sum of at least 1e-8. Other
     // patterns never advance and are drawn undashed.
     bool HasUsableDash() const;
+
+    // True when strokes of this pen are drawn as one-pixel hairlines: the
+    // settings allow hairlines at subsample level 1, the pen has no dash
+    // array, is at most 1.0 wide, the matrix (null included) neither scales,
+    // rotates, shears nor projects or the width is in device space, and all
+    // four caps are butt, square or round.
+    bool IsHairline(const CRenderSettings* settings, const CMatrix3* matrix) const;
 
     const double* DashArray() const { return m_dashArray.get(); }
 

@@ -1,0 +1,682 @@
+#include "GlyphProvider.h"
+#include "IoScroll.h"
+#include "PaintRenderer.h"
+#include "Path.h"
+#include "PathIterator.h"
+#include "RasterCanvas.h"
+#include "Region.h"
+#include "RowOpDefs.h"
+#include "TextCursor.h"
+#include "WinGdi.h"
+#include "support/PaintTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+using painttest::MakeImage;
+using painttest::PixelAt;
+
+namespace
+{
+constexpr PixelFormat kGray8{5};
+
+// A counted source over one path, released with the path.
+struct PathSource
+{
+    explicit PathSource(const std::vector<CPointD>& points, bool close)
+    {
+        path = CPath::Create();
+        path->MoveTo(points[0], nullptr);
+        for (size_t i = 1; i < points.size(); ++i)
+            path->LineTo(points[i], nullptr);
+        if (close)
+            path->Close(nullptr);
+        iterator = CPathIterator::Create(path);
+    }
+    ~PathSource()
+    {
+        CRefObject::Release(iterator);
+        CRefObject::Release(path);
+    }
+    CPath* path;
+    CPathIterator* iterator;
+};
+
+struct CanvasDeleter
+{
+    void operator()(CRasterCanvas* canvas) const { delete canvas; }
+};
+using CanvasPtr = std::unique_ptr<CRasterCanvas, CanvasDeleter>;
+
+CanvasPtr MakeCanvas(int width, int height, double zoom = 1.0, PixelFormat format = kGray8)
+{
+    CanvasPtr canvas(CreateRasterCanvas(format));
+    EXPECT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->SetDeviceRect(0, 0, width, height, zoom), 0);
+    return canvas;
+}
+
+BYTE Gray(CRasterCanvas* canvas, int x, int y)
+{
+    return PixelAt(canvas->GetImage(), x, y)[0];
+}
+
+// Pixels of a gray target at least half covered, in a set of rows.
+int CountSet(CRasterCanvas* canvas)
+{
+    CBandedImage* image = canvas->GetImage();
+    int n = 0;
+    for (int y = 0; y < image->GetHeight(); ++y)
+        for (int x = 0; x < image->GetWidth(); ++x)
+            n += Gray(canvas, x, y) >= 128;
+    return n;
+}
+
+bool SameImages(CBandedImage* a, CBandedImage* b)
+{
+    for (int y = 0; y < a->GetHeight(); ++y)
+        if (painttest::RowBytes(a, y) != painttest::RowBytes(b, y))
+            return false;
+    return true;
+}
+
+void ExpectRect(const RECT& r, LONG l, LONG t, LONG rr, LONG b)
+{
+    EXPECT_EQ(r.left, l);
+    EXPECT_EQ(r.top, t);
+    EXPECT_EQ(r.right, rr);
+    EXPECT_EQ(r.bottom, b);
+}
+
+// A font of box glyphs: every character but those listed as missing has a
+// glyph whose advance is (code, 0).
+class CBoxFont : public VGlyphProvider
+{
+  public:
+    explicit CBoxFont(uint16_t missing = 0) : m_missing(missing) { m_logFont.lfCharSet = ANSI_CHARSET; }
+    bool IsBlankGlyph(uint16_t c) override { return c == ' '; }
+    bool CanRenderGlyphMasks() override { return true; }
+    bool SupportsGlyphMasks() override { return supportsMasks; }
+    bool GetGlyph(uint16_t c, const CGlyphRecord** record) override
+    {
+        if (c == m_missing)
+        {
+            *record = nullptr;
+            return false;
+        }
+        m_record.values[4] = c;
+        m_record.values[5] = 1;
+        *record = &m_record;
+        return true;
+    }
+    bool GetGlyphOutline(uint16_t, const CPath** path, int32_t) override
+    {
+        *path = nullptr;
+        return true;
+    }
+    void GetGlyphMaskSize(int32_t* w, int32_t* h, uint16_t, const CMatrix3&) override { *w = *h = 4; }
+    bool RenderGlyphMask(uint16_t, CBandedImage*, CPointD*, int32_t, const CMatrix3&) override
+    {
+        return false;
+    }
+    void GetAdvances(CGlyphAdvance*, int32_t, CTextCursor*) override {}
+    const LOGFONTA* GetLogFont() override { return &m_logFont; }
+    void SetDeviceScale(double) override {}
+
+    bool supportsMasks = false;
+
+  private:
+    uint16_t m_missing;
+    CGlyphRecord m_record;
+    LOGFONTA m_logFont{};
+};
+} // namespace
+
+TEST(RasterCanvas, SetDeviceRectKeepsTheTargetOfTheSameSize)
+{
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    // A new target starts zero-filled.
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 0);
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 255);
+    CBandedImage* target = canvas->GetImage();
+    const CMatrix3 rot = CMatrix3::Rotation(0.2);
+    canvas->SetUserMatrix(&rot);
+
+    EXPECT_EQ(canvas->SetDeviceRect(5, 5, 15, 15, 1.0), 0);
+    EXPECT_EQ(canvas->GetImage(), target);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 255);
+    EXPECT_TRUE(CMatrix3::IsIdentity(canvas->GetUserMatrix()));
+
+    EXPECT_EQ(canvas->SetDeviceRect(0, 0, 10, 10, 2.0), 0);
+    EXPECT_EQ(canvas->GetImage()->GetWidth(), 20);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 0);
+    EXPECT_EQ(canvas->GetPathSupport(), 0);
+}
+
+TEST(RasterCanvas, AttachAndDetachAnImage)
+{
+    CanvasPtr canvas(CreateRasterCanvas(kGray8));
+    EXPECT_EQ(canvas->DetachImage(), 101);
+    CBandedImage image;
+    MakeImage(&image, 640, 480, PixelFormat(8));
+    canvas->SetDeviceRect(3, 4, 50, 60, 2.0);
+    const CMatrix3 shift = CMatrix3::Translation(2, 2);
+    canvas->SetUserMatrix(&shift);
+    ASSERT_EQ(canvas->AttachImage(&image), 0);
+    RECT r;
+    ExpectRect(*canvas->GetDeviceRect(&r, true), 0, 0, 640, 480);
+    ExpectRect(*canvas->GetDeviceRect(&r, false), 0, 0, 640, 480);
+    canvas->GetClipRect(&r);
+    ExpectRect(r, 0, 0, 640, 480);
+    EXPECT_EQ(canvas->GetZoom(), 1.0);
+    EXPECT_TRUE(CMatrix3::IsIdentity(canvas->GetUserMatrix()));
+    PixelFormat format;
+    canvas->GetPixelFormat(&format);
+    EXPECT_EQ(format.value, 8);
+
+    // Drawing goes into the attached image.
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(PixelAt(&image, 639, 479), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(canvas->DetachImage(), 0);
+    EXPECT_EQ(canvas->DetachImage(), 101);
+    EXPECT_TRUE(image.HasStorage());
+    EXPECT_EQ(canvas->AttachImage(nullptr), 101);
+}
+
+TEST(RasterCanvas, FillRectFillsTheClipOrItsOverlap)
+{
+    CanvasPtr canvas = MakeCanvas(20, 10);
+    const RECT clip{2, 3, 12, 8};
+    canvas->SetClipRect(&clip);
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(CountSet(canvas.get()), 10 * 5);
+    EXPECT_EQ(Gray(canvas.get(), 2, 3), 255);
+    EXPECT_EQ(Gray(canvas.get(), 11, 7), 255);
+    EXPECT_EQ(Gray(canvas.get(), 12, 7), 0);
+
+    CanvasPtr other = MakeCanvas(20, 10);
+    other->SetClipRect(&clip);
+    const RECT partly{10, 0, 30, 5};
+    other->FillRect(&partly);
+    EXPECT_EQ(CountSet(other.get()), 2 * 2);
+    EXPECT_EQ(Gray(other.get(), 10, 3), 255);
+    EXPECT_EQ(Gray(other.get(), 11, 4), 255);
+
+    // At zoom 2 the device rectangle maps to twice the pixels.
+    CanvasPtr zoomed = MakeCanvas(10, 10, 2.0);
+    const RECT one{1, 1, 2, 2};
+    zoomed->FillRect(&one);
+    EXPECT_EQ(CountSet(zoomed.get()), 4);
+    EXPECT_EQ(Gray(zoomed.get(), 2, 2), 255);
+}
+
+TEST(RasterCanvas, FillPathIsFilteredOnItsOwnNumber)
+{
+    PathSource square({{2, 2}, {8, 2}, {8, 8}, {2, 8}}, true);
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    CCanvasOptions options;
+    options.flags = 0x29;
+    options.filterEnabled = 1;
+    options.nextItem = 1;
+    options.firstItem = 1;
+    options.lastItem = 1;
+    canvas->SetOptions(&options);
+    EXPECT_TRUE(canvas->FillPath(square.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+    // Its PaintRegion alone in the range: the FillPath draws nothing either.
+    options.flags = 0x28;
+    options.nextItem = 1;
+    options.firstItem = 2;
+    options.lastItem = 2;
+    canvas->SetOptions(&options);
+    EXPECT_TRUE(canvas->FillPath(square.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+    // Both numbers in the range draw it.
+    options.nextItem = 1;
+    options.firstItem = 1;
+    canvas->SetOptions(&options);
+    EXPECT_TRUE(canvas->FillPath(square.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 36);
+    EXPECT_EQ(canvas->GetItemCounter(), 2);
+}
+
+TEST(RasterCanvas, StrokePathWithoutWidthDrawsNothing)
+{
+    PathSource line({{1, 5}, {9, 5}}, false);
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    canvas->SetPenWidth(0.0, false);
+    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+    canvas->SetPenWidth(2.0, false);
+    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(CountSet(canvas.get()), 16);
+}
+
+TEST(RasterCanvas, DeviceWidthStrokeKeepsTheMappingAndTheTarget)
+{
+    PathSource line({{2, 10}, {18, 10}}, false);
+    CanvasPtr canvas = MakeCanvas(20, 20, 2.0);
+    canvas->SetDeviceRect(10, 10, 30, 30, 2.0);
+    const RECT clip{10, 10, 25, 30};
+    canvas->SetClipRect(&clip);
+    const CMatrix3 shift = CMatrix3::Translation(10, 0);
+    canvas->SetUserMatrix(&shift);
+    CBandedImage* target = canvas->GetImage();
+    {
+        // A sentinel the stroke never reaches.
+        CRowLock lock;
+        ASSERT_EQ(target->LockRow(&lock, 39).GetCode(), 0);
+        lock.Row()[0] = 77;
+    }
+    canvas->SetPenWidth(4.0, true);
+    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(canvas->GetImage(), target);
+    EXPECT_EQ(Gray(canvas.get(), 0, 39), 77);
+    RECT r;
+    ExpectRect(*canvas->GetDeviceRect(&r, true), 10, 10, 30, 30);
+    ExpectRect(*canvas->GetDeviceRect(&r, false), 0, 0, 40, 40);
+    canvas->GetClipRect(&r);
+    ExpectRect(r, 10, 10, 25, 30);
+    ExpectRect(canvas->GetPixelClip(), 0, 0, 30, 40);
+    EXPECT_EQ(canvas->GetZoom(), 2.0);
+    EXPECT_TRUE(CMatrix3::IsEqual(canvas->GetUserMatrix(), &shift));
+    // The line runs at pixel row 0 from x 4 to 36 (clipped at 30), 4 pixels
+    // wide: rows -2 to 1 of which 0 and 1 lie in the target.
+    EXPECT_EQ(Gray(canvas.get(), 10, 0), 255);
+    EXPECT_EQ(Gray(canvas.get(), 10, 1), 255);
+    EXPECT_EQ(Gray(canvas.get(), 10, 2), 0);
+    EXPECT_EQ(Gray(canvas.get(), 30, 0), 0);
+}
+
+TEST(RasterCanvas, MasksNeedAPureTranslation)
+{
+    CBandedImage mask;
+    MakeImage(&mask, 3, 2, kGray8);
+    painttest::FillBytes(&mask, [](int, int, int) { return BYTE(255); });
+    CanvasPtr canvas = MakeCanvas(20, 20);
+    const CMatrix3 rot = CMatrix3::Rotation(0.5);
+    canvas->SetUserMatrix(&rot);
+    const CPointD at{4, 5};
+    EXPECT_FALSE(canvas->FillMaskAt(&mask, &at));
+    EXPECT_FALSE(canvas->StrokeMaskAt(&mask, &at));
+    EXPECT_EQ(CountSet(canvas.get()), 0);
+
+    const CMatrix3 shift = CMatrix3::Translation(2.4, 1.6);
+    canvas->SetUserMatrix(&shift);
+    EXPECT_TRUE(canvas->FillMaskAt(&mask, &at));
+    EXPECT_EQ(CountSet(canvas.get()), 6);
+    EXPECT_EQ(Gray(canvas.get(), 6, 7), 255);
+    EXPECT_EQ(Gray(canvas.get(), 8, 8), 255);
+    EXPECT_EQ(Gray(canvas.get(), 9, 8), 0);
+
+    // The glyph painter's mask is placed in pixels, without the matrix.
+    VGlyphPainter* painter = canvas.get();
+    const CPointD pixel{0.4, 0.6};
+    EXPECT_TRUE(painter->FillMaskAt(&mask, &pixel));
+    EXPECT_EQ(Gray(canvas.get(), 0, 1), 255);
+    EXPECT_EQ(Gray(canvas.get(), 0, 0), 0);
+    EXPECT_EQ(CountSet(canvas.get()), 12);
+}
+
+TEST(RasterCanvas, RegionOfFillPathToRegionCoversFillPathsPixels)
+{
+    PathSource triangle({{12.3, 11.1}, {27.7, 14.2}, {15.5, 28.9}}, true);
+    CanvasPtr byPath = MakeCanvas(30, 30);
+    byPath->SetDeviceRect(10, 10, 40, 40, 1.0);
+    EXPECT_TRUE(byPath->FillPath(triangle.iterator, nullptr));
+
+    for (bool convert : {false, true})
+    {
+        CanvasPtr byRegion = MakeCanvas(30, 30);
+        byRegion->SetDeviceRect(10, 10, 40, 40, 1.0);
+        CRegion* region = byRegion->FillPathToRegion(triangle.iterator, convert, nullptr, true);
+        ASSERT_NE(region, nullptr);
+        RECT bounds;
+        region->GetBounds(&bounds);
+        // The region lies in device units.
+        EXPECT_GE(bounds.left, 12);
+        EXPECT_TRUE(byRegion->FillRegion(region));
+        CRefObject::Release(region);
+        EXPECT_TRUE(SameImages(byPath->GetImage(), byRegion->GetImage())) << convert;
+    }
+    EXPECT_GT(CountSet(byPath.get()), 50);
+
+    CanvasPtr byRegion = MakeCanvas(30, 30);
+    byRegion->SetPenWidth(0.0, false);
+    EXPECT_EQ(byRegion->StrokePathToRegion(triangle.iterator, false, nullptr, true), nullptr);
+    byRegion->SetPenWidth(2.0, false);
+    CRegion* stroke = byRegion->StrokePathToRegion(triangle.iterator, false, nullptr, true);
+    ASSERT_NE(stroke, nullptr);
+    CRefObject::Release(stroke);
+}
+
+TEST(RasterCanvas, MeasureTextCopiesRecordsScaled)
+{
+    CanvasPtr canvas = MakeCanvas(4, 4);
+    CTextCursor cursor;
+    cursor.text = "ABCDE";
+    cursor.current = cursor.text;
+    CGlyphRecord records[5];
+    EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), -1); // no font
+
+    CBoxFont* font = new CBoxFont;
+    canvas->SetFont(font);
+    CRefObject::Release(font);
+    canvas->SetTextScale(0.5);
+    EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), 3);
+    EXPECT_EQ(cursor.codePage, 0u); // CP_ACP from the ANSI character set
+    EXPECT_EQ(records[2].values[4], 'C' * 0.5);
+    EXPECT_EQ(records[2].values[5], 0.5);
+    EXPECT_EQ(canvas->MeasureText(records, 9, &cursor), 5);
+
+    CBoxFont* holey = new CBoxFont('B');
+    canvas->SetFont(holey);
+    CRefObject::Release(holey);
+    EXPECT_EQ(canvas->MeasureText(records, 5, &cursor), -1);
+}
+
+TEST(RasterCanvas, GlyphMasksAtLevelOneOrWhenTheFontWantsThem)
+{
+    CanvasPtr canvas = MakeCanvas(4, 4);
+    EXPECT_FALSE(canvas->UseGlyphMasks()); // a stroke renderer and a pen width
+    canvas->SetStrokeRenderer(nullptr);
+    EXPECT_FALSE(canvas->UseGlyphMasks()); // level 8, no font
+    canvas->SetSubsampleLevel(1);
+    EXPECT_TRUE(canvas->UseGlyphMasks());
+    canvas->SetHairlineFlag(0);
+    EXPECT_FALSE(canvas->UseGlyphMasks());
+    CBoxFont* font = new CBoxFont;
+    font->supportsMasks = true;
+    canvas->SetFont(font);
+    CRefObject::Release(font);
+    EXPECT_TRUE(canvas->UseGlyphMasks());
+    EXPECT_TRUE(canvas->CanFillMasks());
+}
+
+TEST(RasterCanvas, PrepareAndCopyPixelsOutAndIn)
+{
+    CanvasPtr canvas = MakeCanvas(10, 10);
+    canvas->SetDeviceRect(100, 200, 110, 210, 1.0);
+    const RECT part{102, 203, 105, 205};
+    canvas->FillRect(&part);
+
+    CanvasPtr other(CreateRasterCanvas(PixelFormat(0)));
+    EXPECT_TRUE(canvas->PrepareCanvas(other.get(), nullptr, 2.0));
+    PixelFormat format;
+    other->GetPixelFormat(&format);
+    EXPECT_EQ(format.value, 8);
+    EXPECT_EQ(other->GetImage()->GetWidth(), 20);
+
+    CBandedImage copy;
+    EXPECT_EQ(canvas->CopyToNewImage(&copy, &part), 0);
+    EXPECT_EQ(copy.GetWidth(), 3);
+    EXPECT_EQ(copy.GetHeight(), 2);
+    EXPECT_EQ(PixelAt(&copy, 2, 1)[0], 255);
+    const RECT outside{0, 0, 5, 5};
+    CBandedImage none;
+    EXPECT_EQ(canvas->CopyToNewImage(&none, &outside), 0);
+    EXPECT_FALSE(none.HasStorage());
+
+    CBandedImage source;
+    MakeImage(&source, 4, 4, kGray8);
+    painttest::FillBytes(&source, [](int, int, int) { return BYTE(9); });
+    const RECT limit{100, 200, 102, 201};
+    EXPECT_EQ(canvas->CopyFromImage(&source, &limit), 0);
+    EXPECT_EQ(Gray(canvas.get(), 1, 0), 9);
+    EXPECT_EQ(Gray(canvas.get(), 2, 0), 0);
+    EXPECT_EQ(Gray(canvas.get(), 0, 1), 0);
+    EXPECT_EQ(canvas->CopyFromImage(&source, nullptr), 0);
+    EXPECT_EQ(Gray(canvas.get(), 3, 3), 9);
+    EXPECT_EQ(Gray(canvas.get(), 4, 2), 0);
+}
+
+namespace
+{
+// An RGBA8 image whose pixel (x, y) is (x, y, 10 x + y, alpha).
+void MakeNumberedImage(CBandedImage* image, int w, int h, BYTE alpha)
+{
+    MakeImage(image, w, h, PixelFormat(8));
+    painttest::FillBytes(image,
+                         [alpha](int x, int y, int k) {
+                             return BYTE(k == 0 ? x : k == 1 ? y : k == 2 ? 10 * x + y : alpha);
+                         });
+}
+} // namespace
+
+TEST(RasterCanvas, BlitImageCopiesInsideTheClipAndTheSource)
+{
+    CBandedImage image;
+    MakeNumberedImage(&image, 4, 4, 255);
+    CanvasPtr canvas = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const CRowOpDefRowCopy copy;
+    const RECT dest{2, 2, 6, 6};
+    const RECT wrongSize{0, 0, 3, 4};
+    EXPECT_FALSE(canvas->BlitImage(copy, &dest, &image, &wrongSize));
+
+    const RECT clip{3, 3, 10, 10};
+    canvas->SetClipRect(&clip);
+    EXPECT_TRUE(canvas->BlitImage(copy, &dest, &image, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 3, 3), (std::vector<BYTE>{1, 1, 11, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 5, 5), (std::vector<BYTE>{3, 3, 33, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 2, 2), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 6, 5), (std::vector<BYTE>{0, 0, 0, 0}));
+
+    // A source rectangle reaching past the image draws only what lies in it.
+    CanvasPtr other = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const RECT source{2, 1, 6, 5};
+    EXPECT_TRUE(other->BlitImage(copy, &dest, &image, &source));
+    EXPECT_EQ(PixelAt(other->GetImage(), 2, 2), (std::vector<BYTE>{2, 1, 21, 255}));
+    EXPECT_EQ(PixelAt(other->GetImage(), 3, 4), (std::vector<BYTE>{3, 3, 33, 255}));
+    EXPECT_EQ(PixelAt(other->GetImage(), 4, 2), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(other->GetImage(), 2, 5), (std::vector<BYTE>{0, 0, 0, 0}));
+}
+
+TEST(RasterCanvas, ImageOnCheckerCellsFromItsCorner)
+{
+    // Left half transparent, right half opaque.
+    CBandedImage image;
+    MakeImage(&image, 16, 16, PixelFormat(8));
+    painttest::FillBytes(&image,
+                         [](int x, int, int k) { return BYTE(x < 8 ? 0 : (k == 2 || k == 3 ? 255 : 0)); });
+    CanvasPtr canvas = MakeCanvas(20, 20, 1.0, PixelFormat(8));
+    canvas->SetDeviceRect(5, 5, 25, 25, 1.0);
+    const CMatrix3 shift = CMatrix3::Translation(1, 1);
+    canvas->SetUserMatrix(&shift);
+    const RECT clip{5, 5, 20, 20};
+    canvas->SetClipRect(&clip);
+    CPaintRenderer* fill = canvas->GetFillRenderer();
+    ASSERT_TRUE(canvas->DrawImageOnChecker(&image, 8, 0xFF202020, 0xFFC0C0C0, 5, 5));
+    CBandedImage* target = canvas->GetImage();
+    EXPECT_EQ(PixelAt(target, 1, 1), (std::vector<BYTE>{0x20, 0x20, 0x20, 255}));
+    EXPECT_EQ(PixelAt(target, 1, 9), (std::vector<BYTE>{0xC0, 0xC0, 0xC0, 255}));
+    EXPECT_EQ(PixelAt(target, 7, 12), (std::vector<BYTE>{0xC0, 0xC0, 0xC0, 255}));
+    EXPECT_EQ(PixelAt(target, 9, 1), (std::vector<BYTE>{0, 0, 255, 255}));
+    // The image is clipped at (15, 15); the checkerboard fills its extent.
+    EXPECT_EQ(PixelAt(target, 15, 15), (std::vector<BYTE>{0x20, 0x20, 0x20, 255}));
+    EXPECT_EQ(PixelAt(target, 16, 3), (std::vector<BYTE>{0, 0, 0, 0}));
+    // The state comes back.
+    EXPECT_EQ(canvas->GetFillRenderer(), fill);
+    EXPECT_TRUE(CMatrix3::IsEqual(canvas->GetUserMatrix(), &shift));
+    RECT r;
+    canvas->GetClipRect(&r);
+    ExpectRect(r, 5, 5, 20, 20);
+    ExpectRect(*canvas->GetDeviceRect(&r, true), 5, 5, 25, 25);
+}
+
+TEST(RasterCanvas, TransformedImagesBlitWholeShiftsAndWarpTheRest)
+{
+    CBandedImage image;
+    MakeNumberedImage(&image, 10, 10, 255);
+    const CRowOpDefRowCopy copy;
+    CanvasPtr canvas = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const CMatrix3 whole = CMatrix3::Translation(3, -2);
+    EXPECT_TRUE(canvas->DrawImageTransformed(copy, nullptr, &image, whole, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 5, 5), (std::vector<BYTE>{2, 7, 27, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 2, 5), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 5, 8), (std::vector<BYTE>{0, 0, 0, 0}));
+
+    // Half a pixel is sampled, between the neighbours.
+    CanvasPtr half = MakeCanvas(10, 10, 1.0, PixelFormat(8));
+    const CMatrix3 shift = CMatrix3::Translation(0.5, 0);
+    const CSamplerOptions bilinear{1, EDGE_REPLICATE, 0, 0};
+    EXPECT_TRUE(half->DrawImageTransformed(copy, nullptr, &image, shift, &bilinear));
+    const std::vector<BYTE> p = PixelAt(half->GetImage(), 5, 5);
+    EXPECT_GT(p[2], 45);
+    EXPECT_LT(p[2], 55);
+    EXPECT_NE(p[2] % 10, 5);
+
+    // Tiling wraps the image.
+    CanvasPtr tiled = MakeCanvas(25, 3, 1.0, PixelFormat(8));
+    const CSamplerOptions wrap{0, EDGE_WRAP, 0, 0};
+    EXPECT_FALSE(tiled->TileImage(copy, nullptr, &image, nullptr, wrap, 1));
+    EXPECT_TRUE(tiled->TileImage(copy, nullptr, &image, nullptr, wrap, 0));
+    EXPECT_EQ(PixelAt(tiled->GetImage(), 23, 2), (std::vector<BYTE>{3, 2, 32, 255}));
+}
+
+TEST(RasterCanvas, RotatedImagesFillTheirCornersByAlpha)
+{
+    CMatrix3 rotation;
+    CMatrix3::Translate(&rotation, -5, -5);
+    CMatrix3::Rotate(&rotation, std::numbers::pi / 6);
+    CMatrix3::Translate(&rotation, 10, 10);
+
+    CBandedImage rgb;
+    MakeImage(&rgb, 10, 10, PixelFormat(7));
+    painttest::FillBytes(&rgb, [](int, int, int) { return BYTE(100); });
+    CanvasPtr canvas = MakeCanvas(20, 20, 1.0, PixelFormat(8));
+    const CRowOpDefRowCopy copy;
+    EXPECT_TRUE(canvas->DrawImageTransformed(copy, nullptr, &rgb, rotation, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 0, 0), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 10, 10), (std::vector<BYTE>{100, 100, 100, 255}));
+
+    CBandedImage rgba;
+    MakeImage(&rgba, 10, 10, PixelFormat(8));
+    painttest::FillBytes(&rgba, [](int, int, int) { return BYTE(200); });
+    CanvasPtr clear = MakeCanvas(20, 20, 1.0, PixelFormat(8));
+    const CRowOpDefRowBlend over(COMPOSITE_SOURCE_OVER);
+    EXPECT_TRUE(clear->DrawImageTransformed(over, nullptr, &rgba, rotation, nullptr));
+    EXPECT_EQ(PixelAt(clear->GetImage(), 0, 0), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(clear->GetImage(), 19, 0), (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(clear->GetImage(), 10, 10)[3], 200);
+}
+
+TEST(RasterCanvas, ImageOperationWithoutSourceWritesIntoTheAttachedImage)
+{
+    CBandedImage image;
+    MakeImage(&image, 8, 2, kGray8);
+    painttest::FillBytes(&image, [](int x, int, int) { return BYTE(10 + x); });
+    CBandedImage expected;
+    ASSERT_EQ(expected.CreateCopy(image).GetCode(), 0);
+    ScrollImage(&expected, 3, 0, nullptr);
+    CanvasPtr canvas(CreateRasterCanvas(kGray8));
+    ASSERT_EQ(canvas->AttachImage(&image), 0);
+    CIoScroll scroll(3, 0);
+    EXPECT_EQ(canvas->ApplyImageOp(&scroll, nullptr, nullptr), 0);
+    // The attached image has the scrolled pixels.
+    EXPECT_TRUE(SameImages(&image, &expected));
+    EXPECT_NE(PixelAt(&image, 3, 1)[0], 13);
+    EXPECT_EQ(canvas->ApplyImageOp(nullptr, nullptr, nullptr), 101);
+}
+
+TEST(RasterCanvas, DrawCanvasCompositesTheOtherTargetResampledToTheRectangle)
+{
+    CanvasPtr other = MakeCanvas(5, 5, 1.0, PixelFormat(8));
+    other->FillRect(nullptr);
+    CanvasPtr canvas = MakeCanvas(12, 12, 1.0, PixelFormat(8));
+    const RECT place{2, 2, 7, 7};
+    EXPECT_TRUE(canvas->DrawCanvas(other.get(), &place, nullptr));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 2, 2), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 6, 6), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 7, 6), (std::vector<BYTE>{0, 0, 0, 0}));
+
+    // Another size is resampled; what lies outside the target is cut.
+    CanvasPtr larger = MakeCanvas(12, 12, 1.0, PixelFormat(8));
+    const RECT stretched{4, 4, 14, 14};
+    EXPECT_TRUE(larger->DrawCanvas(other.get(), &stretched, nullptr));
+    EXPECT_EQ(PixelAt(larger->GetImage(), 11, 11), (std::vector<BYTE>{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(larger->GetImage(), 3, 11), (std::vector<BYTE>{0, 0, 0, 0}));
+    const RECT away{20, 20, 30, 30};
+    EXPECT_TRUE(larger->DrawCanvas(other.get(), &away, nullptr));
+}
+
+namespace
+{
+// An RGB8 image whose green is 2 y and red x.
+void MakeRampImage(CBandedImage* image, int w, int h)
+{
+    MakeImage(image, w, h, PixelFormat(7));
+    painttest::FillBytes(image, [](int x, int y, int k) { return BYTE(k == 1 ? 2 * y : k == 2 ? x : 7); });
+}
+} // namespace
+
+TEST(RasterCanvas, ImageInRectBlitsScalesOrPaints)
+{
+    CBandedImage image;
+    MakeRampImage(&image, 100, 100);
+    CanvasPtr canvas = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    CRectD exact;
+    exact.Set(10, 20, 110, 120);
+    EXPECT_EQ(canvas->DrawImageInRect(&image, exact, 1, 1, nullptr), 0);
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 10, 20), (std::vector<BYTE>{7, 0, 0}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 109, 119), (std::vector<BYTE>{7, 198, 99}));
+    EXPECT_EQ(PixelAt(canvas->GetImage(), 110, 119), (std::vector<BYTE>{0, 0, 0}));
+
+    // Half a pixel down: the covering rectangle is 101 rows high, so the
+    // image is resampled.
+    CanvasPtr half = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    CRectD shifted;
+    shifted.Set(10, 20.5, 110, 120.5);
+    EXPECT_EQ(half->DrawImageInRect(&image, shifted, 1, 1, nullptr), 0);
+    const std::vector<BYTE> p = PixelAt(half->GetImage(), 60, 70);
+    EXPECT_GE(p[1], 97);
+    EXPECT_LE(p[1], 101);
+    EXPECT_NE(p[1], 100);
+
+    // Under a rotation the image paints its rectangle; the state stays.
+    CanvasPtr rotated = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    CMatrix3 rotation;
+    CMatrix3::Translate(&rotation, -50, -50);
+    CMatrix3::Rotate(&rotation, 0.4);
+    CMatrix3::Translate(&rotation, 100, 100);
+    rotated->SetUserMatrix(&rotation);
+    CPaintRenderer* fill = rotated->GetFillRenderer();
+    CPaintRenderer* stroke = rotated->GetStrokeRenderer();
+    CRectD place;
+    place.Set(0, 0, 100, 100);
+    EXPECT_EQ(rotated->DrawImageInRect(&image, place, 1, 1, nullptr), 0);
+    EXPECT_EQ(rotated->GetFillRenderer(), fill);
+    EXPECT_EQ(rotated->GetStrokeRenderer(), stroke);
+    EXPECT_TRUE(CMatrix3::IsEqual(rotated->GetUserMatrix(), &rotation));
+    // The image's centre lands at the canvas's centre.
+    const std::vector<BYTE> c = PixelAt(rotated->GetImage(), 100, 100);
+    EXPECT_NEAR(c[1], 100, 4);
+    EXPECT_NEAR(c[2], 50, 3);
+    EXPECT_EQ(PixelAt(rotated->GetImage(), 2, 2), (std::vector<BYTE>{0, 0, 0}));
+}
+
+TEST(RasterCanvas, UnusableDashPatternsStrokeSolid)
+{
+    PathSource line({{1, 5}, {19, 5}}, false);
+    CanvasPtr solid = MakeCanvas(20, 10);
+    solid->SetPenWidth(2.0, false);
+    EXPECT_TRUE(solid->StrokePath(line.iterator, nullptr));
+    const double unusable[] = {5, -5};
+    CanvasPtr odd = MakeCanvas(20, 10);
+    odd->SetPenWidth(2.0, false);
+    ASSERT_TRUE(odd->SetDash(unusable, 2, 0));
+    EXPECT_TRUE(odd->StrokePath(line.iterator, nullptr));
+    EXPECT_TRUE(SameImages(solid->GetImage(), odd->GetImage()));
+    // A usable pattern leaves gaps.
+    const double dashes[] = {3, 3};
+    CanvasPtr dashed = MakeCanvas(20, 10);
+    dashed->SetPenWidth(2.0, false);
+    ASSERT_TRUE(dashed->SetDash(dashes, 2, 0));
+    EXPECT_TRUE(dashed->StrokePath(line.iterator, nullptr));
+    EXPECT_LT(CountSet(dashed.get()), CountSet(solid.get()));
+    EXPECT_GT(CountSet(dashed.get()), 0);
+}

@@ -1,0 +1,235 @@
+#include "GlyphProvider.h"
+#include "Path.h"
+#include "RasterCanvas.h"
+#include "TextRun.h"
+#include "WinGdi.h"
+#include "support/PaintTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr PixelFormat kGray8{5};
+
+// A font of 6 x 8 box glyphs standing on the baseline, advance (8, 0); the
+// outline and the mask cover the same pixels. It records what was asked.
+class CBoxGlyphs : public VGlyphProvider
+{
+  public:
+    CBoxGlyphs()
+    {
+        m_box = CPath::Create();
+        m_box->MoveTo(CPointD{0, -8}, nullptr);
+        m_box->LineTo(CPointD{6, -8}, nullptr);
+        m_box->LineTo(CPointD{6, 0}, nullptr);
+        m_box->LineTo(CPointD{0, 0}, nullptr);
+        m_box->Close(nullptr);
+        m_record.values[4] = 8;
+        m_logFont.lfCharSet = SHIFTJIS_CHARSET;
+    }
+    ~CBoxGlyphs() override { CRefObject::Release(m_box); }
+    bool IsBlankGlyph(uint16_t c) override { return c == ' '; }
+    bool CanRenderGlyphMasks() override { return true; }
+    bool SupportsGlyphMasks() override { return false; }
+    bool GetGlyph(uint16_t c, const CGlyphRecord** record) override
+    {
+        chars.push_back(c);
+        *record = c == missing ? nullptr : &m_record;
+        return c != missing;
+    }
+    bool GetGlyphOutline(uint16_t c, const CPath** path, int32_t) override
+    {
+        ++outlines;
+        *path = c == ' ' ? nullptr : m_box;
+        return !failOutline;
+    }
+    void GetGlyphMaskSize(int32_t* w, int32_t* h, uint16_t, const CMatrix3&) override
+    {
+        *w = 6;
+        *h = 8;
+    }
+    bool RenderGlyphMask(uint16_t, CBandedImage* image, CPointD* offset, int32_t bits,
+                         const CMatrix3&) override
+    {
+        maskBits.push_back(bits);
+        if (image->Create(6, 8, PixelFormat(bits == 1 ? 1 : 5)).GetCode() != 0)
+            return false;
+        for (int y = 0; y < 8; ++y)
+        {
+            CRowLock lock;
+            if (image->LockRow(&lock, y).GetCode() != 0)
+                return false;
+            if (bits == 1)
+                lock.Row()[0] = 0xFC; // six set pixels
+            else
+                std::fill(lock.Row(), lock.Row() + 6, BYTE(255));
+        }
+        offset->x = 0;
+        offset->y = -8;
+        return true;
+    }
+    void GetAdvances(CGlyphAdvance* records, int32_t count, CTextCursor*) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            records[i].along = 8;
+    }
+    const LOGFONTA* GetLogFont() override { return &m_logFont; }
+    void SetDeviceScale(double scale) override { deviceScale = scale; }
+
+    std::vector<uint16_t> chars;
+    std::vector<int32_t> maskBits;
+    int outlines = 0;
+    uint16_t missing = 0;
+    bool failOutline = false;
+    double deviceScale = 0;
+
+  private:
+    CPath* m_box;
+    CGlyphRecord m_record;
+    LOGFONTA m_logFont{};
+};
+
+struct TextFixture : testing::Test
+{
+    void SetUp() override
+    {
+        canvas.reset(CreateRasterCanvas(kGray8));
+        ASSERT_EQ(canvas->SetDeviceRect(0, 0, 40, 20, 1.0), 0);
+        canvas->SetStrokeRenderer(nullptr);
+        font = new CBoxGlyphs;
+        canvas->SetFont(font);
+        CRefObject::Release(font);
+        canvas->SetTextPosition(2, 10);
+    }
+    bool Draw(const char* text)
+    {
+        cursor.kind = TEXT_KIND_CODE_PAGE;
+        cursor.text = text;
+        cursor.current = text;
+        cursor.length = -1;
+        return canvas->DrawText(&cursor);
+    }
+    int CountSet()
+    {
+        int n = 0;
+        for (int y = 0; y < 20; ++y)
+            for (BYTE b : painttest::RowBytes(canvas->GetImage(), y))
+                n += b >= 128;
+        return n;
+    }
+    BYTE Gray(int x, int y) { return painttest::PixelAt(canvas->GetImage(), x, y)[0]; }
+    CPointD Position()
+    {
+        CPointD p;
+        canvas->GetTextPosition(&p);
+        return p;
+    }
+
+    std::unique_ptr<CRasterCanvas> canvas;
+    CBoxGlyphs* font = nullptr;
+    CTextCursor cursor;
+};
+} // namespace
+
+TEST_F(TextFixture, OutlinesAreDrawnAtThePenWhichAdvances)
+{
+    ASSERT_TRUE(Draw("AB"));
+    EXPECT_EQ(font->chars, (std::vector<uint16_t>{'A', 'B'}));
+    EXPECT_EQ(font->outlines, 2);
+    EXPECT_TRUE(font->maskBits.empty());
+    EXPECT_EQ(CountSet(), 2 * 6 * 8);
+    EXPECT_EQ(Gray(2, 2), 255);
+    EXPECT_EQ(Gray(7, 9), 255);
+    EXPECT_EQ(Gray(8, 9), 0);
+    EXPECT_EQ(Gray(10, 2), 255);
+    EXPECT_EQ(Position().x, 18);
+    EXPECT_EQ(Position().y, 10);
+    // The code page chosen from the font is reset after the call.
+    EXPECT_EQ(cursor.codePage, 0u);
+    EXPECT_EQ(font->deviceScale, 1.0);
+}
+
+TEST_F(TextFixture, TheTextScaleMultipliesThePenAdvance)
+{
+    canvas->SetTextScale(1.5);
+    ASSERT_TRUE(Draw("A B"));
+    EXPECT_EQ(Position().x, 2 + 3 * 8 * 1.5);
+    EXPECT_EQ(CountSet(), 2 * 6 * 8);
+}
+
+TEST_F(TextFixture, LevelOneDrawsOneBitMasksAtThePen)
+{
+    canvas->SetSubsampleLevel(1);
+    ASSERT_TRUE(canvas->UseGlyphMasks());
+    ASSERT_TRUE(Draw("A B"));
+    // The blank glyph renders no mask.
+    EXPECT_EQ(font->maskBits, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(font->outlines, 0);
+    EXPECT_EQ(CountSet(), 2 * 6 * 8);
+    EXPECT_EQ(Gray(2, 2), 255);
+    EXPECT_EQ(Gray(18, 9), 255);
+    EXPECT_EQ(Gray(24, 9), 0);
+    EXPECT_EQ(Position().x, 26);
+}
+
+TEST_F(TextFixture, AMaskOverTheLimitIsDrawnAsAnOutline)
+{
+    canvas->SetSubsampleLevel(1);
+    canvas->SetGlyphMaskLimits(1, 5);
+    ASSERT_TRUE(Draw("A"));
+    EXPECT_TRUE(font->maskBits.empty());
+    EXPECT_EQ(font->outlines, 1);
+    canvas->SetGlyphMaskLimits(1, 6);
+    ASSERT_TRUE(Draw("A"));
+    EXPECT_EQ(font->maskBits, (std::vector<int32_t>{1}));
+}
+
+TEST_F(TextFixture, FailuresEndTheTextAndKeepTheFillRule)
+{
+    canvas->SetFillRule(1);
+    font->failOutline = true;
+    EXPECT_FALSE(Draw("AB"));
+    EXPECT_EQ(canvas->GetFillRule(), 1);
+    EXPECT_EQ(Position().x, 2);
+
+    font->failOutline = false;
+    font->missing = 'B';
+    EXPECT_FALSE(Draw("ABC"));
+    EXPECT_EQ(CountSet(), 6 * 8);
+    // The characters before keep their advances.
+    EXPECT_EQ(Position().x, 10);
+}
+
+TEST_F(TextFixture, WithoutProviderOrPainter)
+{
+    canvas->SetFont(nullptr);
+    EXPECT_TRUE(Draw("AB"));
+    EXPECT_EQ(CountSet(), 0);
+
+    CCanvasTextState state;
+    CRenderSettings settings;
+    std::unique_ptr<CTextRun> run(CTextRun::Create(&settings, &state.font, nullptr));
+    ASSERT_NE(run, nullptr);
+    cursor.text = "A";
+    cursor.current = cursor.text;
+    EXPECT_FALSE(run->Draw(&cursor));
+    run->SetPainter(canvas.get());
+    EXPECT_TRUE(run->Draw(&cursor));
+}
+
+TEST_F(TextFixture, ADeviceScaleFromTheZoom)
+{
+    canvas->SetDeviceRect(0, 0, 20, 10, 2.0);
+    canvas->SetTextPosition(1, 5);
+    ASSERT_TRUE(Draw("A"));
+    EXPECT_EQ(font->deviceScale, 2.0);
+    // The box lands at twice the size: 12 x 16 pixels from (2, -6)... to 10.
+    EXPECT_EQ(Gray(2, 0), 255);
+    EXPECT_EQ(Gray(13, 9), 255);
+    EXPECT_EQ(Gray(14, 9), 0);
+    EXPECT_EQ(Position().x, 9);
+}
