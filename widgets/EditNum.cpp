@@ -8,9 +8,11 @@
 #include "WinPaint.h"
 #include "WinSystemParameters.h"
 #include "WinWindow.h"
+#include "ToolTipCtrl.h"
 #include "XPButton.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -579,6 +581,9 @@ ON_WM_SIZE()
 ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChange)
 ON_WM_ENABLE()
 ON_WM_LBUTTONDOWN()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
+ON_NOTIFY_EX_RANGE(TTN_SHOW, 0, 0xFFFF, ForwardToolTipNotify)
+ON_NOTIFY_EX_RANGE(TTN_POP, 0, 0xFFFF, ForwardToolTipNotify)
 END_MESSAGE_MAP()
 
 CEditNum::CEditNum() : m_edit(new CNEdit), m_button(new CEditNumButton), m_format("%1.0f")
@@ -614,6 +619,27 @@ CEditNum::~CEditNum()
         m_edit->DestroyWindow();
     delete m_button;
     delete m_edit;
+}
+
+BOOL CEditNum::OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result)
+{
+    HWND parent = ::GetParent(m_hWnd);
+    if (!parent || !header)
+        return FALSE;
+    header->idFrom = static_cast<UINT_PTR>(m_id);
+    *result = ::SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
+    return TRUE;
+}
+
+BOOL CEditNum::ForwardToolTipNotify(UINT, NMHDR* header, LRESULT* result)
+{
+    HWND parent = ::GetParent(m_hWnd);
+    if (!parent || !header)
+        return FALSE;
+    const auto self = static_cast<UINT_PTR>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd)));
+    header->idFrom = self;
+    *result = ::SendMessageA(parent, WM_NOTIFY, self, reinterpret_cast<LPARAM>(header));
+    return TRUE;
 }
 
 LRESULT CEditNum::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -801,6 +827,7 @@ BOOL CEditNum::Init(UINT id, CWnd* parent, double min, double max, double value,
     InvalidateRect(m_hWnd, nullptr, TRUE);
     if (m_showButton)
         m_sliderWidth = sliderWidth == -1 ? 100 : sliderWidth;
+    EnableToolTips(TRUE);
     m_edit->m_notify = 1;
     return TRUE;
 }

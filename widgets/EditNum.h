@@ -108,6 +108,9 @@ class CEditNum : public CWnd
     virtual void SetValue(double value, BOOL force, BOOL notify);
     virtual void SetValue(int value, BOOL force, BOOL notify);
     virtual void Clamp();
+    // A tooltip's TTN_SHOW or TTN_POP passed on to the parent, from the
+    // field's own window handle.
+    virtual BOOL ForwardToolTipNotify(UINT id, NMHDR* header, LRESULT* result);
 
     double GetValue();
     int GetInt();
@@ -148,6 +151,8 @@ class CEditNum : public CWnd
     LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
     void OnEnable(BOOL enable);
     void OnLButtonDown(UINT flags, CPoint point);
+    // TTN_NEEDTEXTA passed on to the parent as the field's control id's.
+    BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
     void Layout();
 
     DECLARE_MESSAGE_MAP()

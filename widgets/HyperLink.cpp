@@ -52,6 +52,8 @@ CHyperLink::~CHyperLink()
         DeleteObject(m_linkFont);
     if (m_background)
         DeleteObject(m_background);
+    if (m_toolTip.m_hWnd)
+        m_toolTip.DestroyWindow();
 }
 
 void CHyperLink::MakeLinkFont()
@@ -81,14 +83,30 @@ void CHyperLink::PreSubclassWindow()
     MakeLinkFont();
     FitToText();
     LoadHandCursor();
+    if (!m_toolTip.m_hWnd && m_toolTip.Create(this))
+    {
+        RECT client;
+        GetClientRect(&client);
+        m_toolTip.AddTool(this, m_link.GetString(), &client, 1);
+    }
     CStatic::PreSubclassWindow();
+}
+
+BOOL CHyperLink::PreTranslateMessage(MSG* msg)
+{
+    m_toolTip.RelayEvent(msg);
+    return CStatic::PreTranslateMessage(msg);
 }
 
 void CHyperLink::SetLink(LPCSTR link)
 {
     m_link = link ? link : "";
     if (m_hWnd)
+    {
         FitToText();
+        if (m_toolTip.m_hWnd)
+            m_toolTip.UpdateTipText(m_link.GetString(), this, 1);
+    }
 }
 
 void CHyperLink::SetUnderlined(BOOL underline)
@@ -366,6 +384,8 @@ void CHyperLogoCtrl::SetToolTip(UINT stringId)
     m_toolTipEnabled = 1;
     if (!m_toolTip.m_hWnd)
         m_toolTip.Create(this);
+    if (m_hWnd)
+        EnableToolTips(TRUE);
 }
 
 LRESULT CHyperLogoCtrl::OnPaint(WPARAM, LPARAM)

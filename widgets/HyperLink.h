@@ -1,13 +1,15 @@
 // Static controls that open a link when clicked: CHyperLink, a text drawn in
-// link colours and underlined with a hand cursor, reporting a link it cannot
-// open; CHyperLogoCtrl, a "PNG" picture over its parent's background that
-// opens its target and shows a multi-line tooltip after the cursor rests on
-// it. Reusable widgets; no dialog of the plug-in places one.
+// link colours and underlined with a hand cursor and a tooltip showing the
+// link, reporting a link it cannot open; CHyperLogoCtrl, a "PNG" picture
+// over its parent's background that opens its target and shows a multi-line
+// tooltip after the cursor rests on it. Reusable widgets; no dialog of the
+// plug-in places one.
 #pragma once
 
 #include "AfxString.h"
 #include "CxImage.h"
 #include "StdControls.h"
+#include "ToolTipCtrl.h"
 #include "ToolTipWnd.h"
 #include "WinGdi.h"
 
@@ -44,6 +46,11 @@ class CHyperLink : public CStatic
     CString m_link;
     HFONT m_linkFont = nullptr;
     HCURSOR m_linkCursor = nullptr;
+    // Shows the link while the cursor rests on the control (tool 1).
+    CToolTipCtrl m_toolTip;
+
+    // Every message goes past the tooltip first.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The colours of the text (the reflected colour message's answer): sets
     // them into the context and answers the background brush.

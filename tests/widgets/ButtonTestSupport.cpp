@@ -6,6 +6,7 @@
 #include "Utf8.h"
 #include "WinMessage.h"
 #include "WinModule.h"
+#include "Wnd.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -138,6 +139,8 @@ COLORREF& Background()
 
 LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NOTIFY && ParentNotify())
+        return ParentNotify()(wParam, reinterpret_cast<NMHDR*>(lParam));
     if (message == WM_COMMAND)
         Commands().push_back(CCommand{LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
     if (message == WM_ERASEBKGND)
@@ -154,6 +157,23 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+std::function<LRESULT(WPARAM, NMHDR*)>& ParentNotify()
+{
+    static std::function<LRESULT(WPARAM, NMHDR*)> handler;
+    return handler;
+}
+
+void PumpTranslated()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+}
 
 std::vector<CCommand>& Commands()
 {
@@ -177,6 +197,7 @@ HWND CreateParent()
     }();
     EXPECT_TRUE(registered);
     Commands().clear();
+    ParentNotify() = nullptr;
     return CreateWindowExA(0, "WidgetTestParent", "parent", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
                            nullptr, nullptr, nullptr, nullptr);
 }

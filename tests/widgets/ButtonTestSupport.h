@@ -6,6 +6,7 @@
 #include "PngImage.h"
 #include "WinUser.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ struct CCommand
     HWND from;
 };
 std::vector<CCommand>& Commands();
+// The parent's WM_NOTIFY answer, when set (0 otherwise).
+std::function<LRESULT(WPARAM, NMHDR*)>& ParentNotify();
+// Pumps like the class library's loop: each message is offered to
+// AfxPreTranslateMessage (tooltip relays) before it is dispatched.
+void PumpTranslated();
 // The parent's background: filled with this colour on WM_ERASEBKGND.
 void SetParentBackground(COLORREF colour);
 // Screen point of the parent's client point.

@@ -5,6 +5,7 @@
 #include "DisplayBackend.h"
 #include "EditNum.h"
 #include "FakeClock.h"
+#include "ToolTipCtrl.h"
 #include "ButtonTestSupport.h"
 #include "WinInput.h"
 #include "WinMessage.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 using widgettest::Commands;
@@ -343,5 +345,76 @@ TEST_F(EditNum, AQuitRequestEndsThePopupAndIsPostedAgain)
     }
     EXPECT_TRUE(quit);
     EXPECT_EQ(field.m_button->m_popup, nullptr);
+}
+// The tooltip notifications the field hears, as its parent gets them.
+struct CHeard
+{
+    UINT code;
+    UINT_PTR idFrom;
+    WPARAM wParam;
+    HWND from;
+};
+
+TEST_F(EditNum, TooltipNotificationsReachTheParentFromTheField)
+{
+    CFakeClock clock;
+    std::vector<CHeard> heard;
+    widgettest::ParentNotify() = [&](WPARAM wParam, NMHDR* header) -> LRESULT
+    {
+        heard.push_back(CHeard{header->code, header->idFrom, wParam, header->hwndFrom});
+        if (header->code == TTN_NEEDTEXTA)
+            reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = const_cast<LPSTR>("Radius in pixels");
+        return 0;
+    };
+    Init({});
+    EXPECT_TRUE(field.m_nFlags & WF_TOOLTIPS);
+    CToolTipCtrl* tip = AfxGetThreadToolTip();
+    ASSERT_TRUE(tip);
+    const auto self = static_cast<UINT_PTR>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(field.m_hWnd)));
+
+    // Resting on the field's edit: the text is asked as the field's control
+    // id's, and the tip shows the parent's answer.
+    SetCursorPos(100 + 30, 100 + 30);
+    widgettest::PumpTranslated();
+    clock.Advance(0.6);
+    widgettest::PumpTranslated();
+    ASSERT_TRUE(tip->IsWindowVisible());
+    char text[64] = {};
+    GetWindowTextA(tip->m_hWnd, text, sizeof text);
+    EXPECT_STREQ(text, "Radius in pixels");
+    // Onto the field's drop button: the edit's tip goes.
+    SetCursorPos(100 + 90, 100 + 30);
+    widgettest::PumpTranslated();
+    EXPECT_FALSE(tip->IsWindowVisible());
+
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].code, TTN_NEEDTEXTA);
+    EXPECT_EQ(heard[0].idFrom, UINT_PTR(kFieldId));
+    EXPECT_EQ(heard[1].code, TTN_SHOW);
+    EXPECT_EQ(heard[1].idFrom, self);
+    EXPECT_EQ(heard[1].wParam, WPARAM(self));
+    EXPECT_EQ(heard[2].code, TTN_POP);
+    EXPECT_EQ(heard[2].idFrom, self);
+    EXPECT_EQ(heard[2].wParam, WPARAM(self));
+    field.EnableToolTips(FALSE);
+}
+
+TEST_F(EditNum, TheParentsAnswerToNeedTextIsTheFieldsAnswer)
+{
+    WPARAM seen = 0;
+    widgettest::ParentNotify() = [&](WPARAM wParam, NMHDR* header) -> LRESULT
+    {
+        seen = wParam;
+        return header->code == TTN_NEEDTEXTA ? 7 : 0;
+    };
+    Init({});
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = field.m_hWnd;
+    info.hdr.idFrom = 1029;
+    info.hdr.code = TTN_NEEDTEXTA;
+    EXPECT_EQ(field.SendMessage(WM_NOTIFY, 1029, reinterpret_cast<LPARAM>(&info)), 7);
+    EXPECT_EQ(seen, WPARAM(1029));
+    EXPECT_EQ(info.hdr.idFrom, UINT_PTR(kFieldId));
+    field.EnableToolTips(FALSE);
 }
 } // namespace

@@ -2,7 +2,9 @@
 // forms of the ".htm" class's command, the error texts, hover colours and the
 // picture link's open request.
 #include "ButtonTestSupport.h"
+#include "FakeClock.h"
 #include "HyperLink.h"
+#include "WinInput.h"
 #include "WinPaint.h"
 #include "WinRegistry.h"
 #include "WinShell.h"
@@ -170,6 +172,58 @@ TEST_F(HyperLinks, HoverPaintsInTheHoverColourAndLeavingRestoresTheLinkColour)
     EXPECT_TRUE(hasColour(RGB(0, 0, 238)));
     EXPECT_FALSE(hasColour(link.m_hoverColour));
     link.DestroyWindow();
+}
+
+TEST_F(HyperLinks, TheTooltipShowsTheLinkAfterTheCursorRestsAndFollowsANewLink)
+{
+    CFakeClock clock;
+    HWND hwnd = CreateWindowExA(0, "Static", "home page", WS_CHILD | WS_VISIBLE, 10, 10, 200, 30, parent,
+                                reinterpret_cast<HMENU>(63), nullptr, nullptr);
+    CHyperLink link;
+    link.m_link = "https://example.com/home";
+    ASSERT_TRUE(link.SubclassWindow(hwnd));
+    ASSERT_TRUE(link.m_toolTip.m_hWnd);
+    EXPECT_EQ(link.m_toolTip.GetToolCount(), 1);
+    auto tipText = [&]
+    {
+        char text[128] = {};
+        GetWindowTextA(link.m_toolTip.m_hWnd, text, sizeof text);
+        return std::string(text);
+    };
+
+    // The control's mouse messages reach the tooltip through the loop's
+    // pre-translation: nothing before the delay, the link after it.
+    SetCursorPos(100 + 12, 100 + 15);
+    widgettest::PumpTranslated();
+    EXPECT_FALSE(link.m_toolTip.IsWindowVisible());
+    clock.Advance(0.6);
+    widgettest::PumpTranslated();
+    ASSERT_TRUE(link.m_toolTip.IsWindowVisible());
+    EXPECT_EQ(tipText(), "https://example.com/home");
+
+    link.SetLink("https://example.com/other");
+    EXPECT_EQ(tipText(), "https://example.com/other");
+
+    // A press on the link pops the tip.
+    MSG press{hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5), 0, POINT{112, 115}};
+    EXPECT_FALSE(link.PreTranslateMessage(&press));
+    EXPECT_FALSE(link.m_toolTip.IsWindowVisible());
+    link.DestroyWindow();
+}
+
+TEST_F(HyperLinks, PictureLinkTooltipEnablesTheClassLibrarysTooltips)
+{
+    HWND hwnd = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 10, 10, 8, 8, parent,
+                                reinterpret_cast<HMENU>(64), nullptr, nullptr);
+    CHyperLogoCtrl logo;
+    ASSERT_TRUE(logo.SubclassWindow(hwnd));
+    EXPECT_FALSE(logo.m_nFlags & WF_TOOLTIPS);
+    logo.SetToolTip(1047);
+    EXPECT_TRUE(logo.m_nFlags & WF_TOOLTIPS);
+    EXPECT_TRUE(AfxGetThreadToolTip());
+    EXPECT_TRUE(logo.m_toolTip.m_hWnd);
+    EXPECT_EQ(logo.m_toolTipEnabled, 1);
+    logo.DestroyWindow();
 }
 
 TEST_F(HyperLinks, PictureLinkOpensItsTargetAndDrawsItsLogo)
