@@ -28,6 +28,7 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "WinUser.h"
 
 #include <string>
 #include <vector>
@@ -73,6 +74,23 @@ struct CDlgTemplate
     std::vector<CDlgItemTemplate> items;
     bool operator==(const CDlgTemplate&) const = default;
 };
+
+// A visible child control of a template built in memory: its class, id,
+// text, style (WS_CHILD | WS_VISIBLE added) and rectangle in dialog units.
+inline CDlgItemTemplate MakeDlgItem(const char* className, DWORD id, const std::string& text, DWORD style,
+                                    SHORT x, SHORT y, SHORT cx, SHORT cy)
+{
+    CDlgItemTemplate item;
+    item.className = className;
+    item.id = id;
+    item.text.text = text;
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    return item;
+}
 
 inline constexpr size_t kDlgMaxFieldLength = 0xFFFE;
 inline constexpr size_t kDlgMaxItems = 0xFFFF;

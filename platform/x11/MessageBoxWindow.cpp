@@ -74,16 +74,7 @@ int WidestLine(const std::vector<std::string>& lines)
 CDlgItemTemplate Item(const char* className, int id, const std::string& text, DWORD style, int x, int y,
                       int cx, int cy)
 {
-    CDlgItemTemplate item;
-    item.className = className;
-    item.id = DWORD(id);
-    item.text.text = text;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = SHORT(x);
-    item.y = SHORT(y);
-    item.cx = SHORT(cx);
-    item.cy = SHORT(cy);
-    return item;
+    return MakeDlgItem(className, DWORD(id), text, style, SHORT(x), SHORT(y), SHORT(cx), SHORT(cy));
 }
 
 class CMessageBoxDialog : public CDialog

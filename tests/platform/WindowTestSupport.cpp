@@ -15,16 +15,7 @@ namespace wintest
 platform::CDlgItemTemplate Control(const char* className, DWORD id, const char* text, DWORD style, SHORT x,
                                    SHORT y, SHORT cx, SHORT cy)
 {
-    platform::CDlgItemTemplate item;
-    item.className = className;
-    item.id = id;
-    item.text.text = text;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    return item;
+    return platform::MakeDlgItem(className, id, text, style, x, y, cx, cy);
 }
 
 platform::CDlgTemplate NameDialog()

@@ -24,12 +24,7 @@ namespace
 platform::CDlgItemTemplate Item(const char* className, DWORD id, DWORD style, SHORT x, SHORT y, SHORT cx,
                                 SHORT cy)
 {
-    platform::CDlgItemTemplate item;
-    item.className = className;
-    item.id = id;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    return item;
+    return platform::MakeDlgItem(className, id, "", style, x, y, cx, cy);
 }
 
 platform::CDlgTemplate ProcessTemplate(bool withProgress)
