@@ -3,13 +3,17 @@
 # only the targets named after the preset.
 #
 #   bash scripts/build.sh [PRESET [TARGET...]]
+#
+# ORBRYN_JOBS sets the number of parallel compile jobs (default: one per
+# processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+jobs="${ORBRYN_JOBS:-$(nproc)}"
 shift || true
 cmake --preset "$preset" >/dev/null
 if (($#)); then
-  cmake --build --preset "$preset" -j "$(nproc)" --target "$@"
+  cmake --build --preset "$preset" -j "$jobs" --target "$@"
 else
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$jobs"
 fi
