@@ -1,6 +1,7 @@
 #include "GlyphProvider.h"
 #include "Path.h"
 #include "RasterCanvas.h"
+#include "TestTextPaths.h"
 #include "TextRun.h"
 #include "WinGdi.h"
 #include "support/PaintTestImages.h"
@@ -233,3 +234,52 @@ TEST_F(TextFixture, ADeviceScaleFromTheZoom)
     EXPECT_EQ(Gray(14, 9), 0);
     EXPECT_EQ(Position().x, 9);
 }
+
+namespace
+{
+struct PathTextCase
+{
+    const char* name;
+    double angle;   // of the straight text path, through (20, 2) when upright
+    bool warped;    // the glyphs bent onto the path rather than placed rigidly
+    RECT glyphs[2]; // where the two box glyphs land
+};
+
+class TextOnPath : public TextFixture, public testing::WithParamInterface<PathTextCase>
+{
+};
+} // namespace
+
+// The pen (2, 10) lays "AB" along the path from distance 2, each glyph
+// centred on its advance and lifted by the pen's y along the normal.
+TEST_P(TextOnPath, LaysTheCharactersAlongThePath)
+{
+    const PathTextCase& c = GetParam();
+    const CPointD origin = c.angle == 0 ? CPointD{0, 0} : CPointD{20, 2};
+    vectortest::CStraightTextPath* path = new vectortest::CStraightTextPath(origin, c.angle);
+    canvas->SetTextStyle(path, c.warped ? 1 : 0, nullptr);
+    CRefObject::Release(path);
+    ASSERT_TRUE(Draw("AB"));
+    int inside = 0;
+    for (const RECT& g : c.glyphs)
+    {
+        // (The rigid placement turns by a hair: its rotation's constant is
+        // not quite a right angle.)
+        EXPECT_GE(Gray(int(g.left), int(g.top)), 128) << g.left << ", " << g.top;
+        EXPECT_GE(Gray(int(g.right - 1), int(g.bottom - 1)), 128) << g.right << ", " << g.bottom;
+        inside += (g.right - g.left) * (g.bottom - g.top);
+    }
+    EXPECT_EQ(CountSet(), inside);
+    EXPECT_EQ(CountSet(), 2 * 6 * 8);
+    // The pen moves along the text by the advances.
+    EXPECT_EQ(Position().x, 18);
+    EXPECT_EQ(Position().y, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TextOnPath,
+    testing::Values(PathTextCase{"RigidAlongALine", 0.0, false, {{2, 2, 8, 10}, {10, 2, 16, 10}}},
+                    PathTextCase{"WarpedAlongALine", 0.0, true, {{2, 2, 8, 10}, {10, 2, 16, 10}}},
+                    PathTextCase{"RigidDownwards", M_PI / 2, false, {{10, 4, 18, 10}, {10, 12, 18, 18}}},
+                    PathTextCase{"WarpedDownwards", M_PI / 2, true, {{10, 4, 18, 10}, {10, 12, 18, 18}}}),
+    [](const testing::TestParamInfo<PathTextCase>& info) { return info.param.name; });
