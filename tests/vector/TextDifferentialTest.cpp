@@ -4,7 +4,9 @@
 // As outlines (subsample level 8): each glyph's summed coverage lies within
 // 5% of FreeType's and its inked box within a pixel of FreeType's. As masks
 // (level 1, or a font that prefers masks) the pixels are exactly FreeType's
-// 1-bit or 8-bit renderings, each placed at its pen position rounded.
+// 1-bit or 8-bit renderings, each placed at its pen position rounded. Under
+// a rotation, masks (rendered by FreeType under the text's matrix) and
+// outlines (rasterized by the layer) land on the same pixels.
 #include "RasterCanvas.h"
 #include "TextCursor.h"
 #include "support/FreeTypeGlyphs.h"
@@ -26,9 +28,9 @@ namespace
 {
 constexpr double kEm = 48;
 constexpr int kWidth = 340;
-constexpr int kHeight = 80;
+constexpr int kHeight = 130;
 constexpr double kPenX = 10.25;
-constexpr double kBaseline = 58;
+constexpr double kBaseline = 90;
 const char* const kText = "Agile 0123";
 
 // Gray pixels of a canvas-sized picture.
@@ -99,14 +101,16 @@ class TextDifferential : public testing::Test
     }
 
     // DrawText of the whole text on a new gray canvas (white fill, no
-    // stroke) at the subsample level; the picture drawn.
-    CPicture Draw(int level)
+    // stroke) at the subsample level under the user matrix; the picture
+    // drawn.
+    CPicture Draw(int level, const CMatrix3* user = nullptr)
     {
         std::unique_ptr<CRasterCanvas> canvas(CreateRasterCanvas(PixelFormat(5)));
         EXPECT_EQ(canvas->SetDeviceRect(0, 0, kWidth, kHeight, 1.0), 0);
         canvas->SetStrokeRenderer(nullptr);
         canvas->SetSubsampleLevel(level);
         canvas->SetFont(font.get());
+        canvas->SetUserMatrix(user);
         canvas->SetTextPosition(kPenX, kBaseline);
         CTextCursor cursor;
         cursor.kind = TEXT_KIND_CODE_PAGE;
@@ -224,3 +228,23 @@ INSTANTIATE_TEST_SUITE_P(Masks, TextMaskDifferential,
                          testing::Values(MaskCase{"OneBitAtLevelOne", 1, false, true},
                                          MaskCase{"EightBitWhenTheFontPrefersMasks", 8, true, false}),
                          [](const testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+
+TEST_F(TextDifferential, UnderARotationMasksAndOutlinesCoverTheSamePixels)
+{
+    CMatrix3 user;
+    CMatrix3::Translate(&user, -kPenX, -kBaseline);
+    CMatrix3::Rotate(&user, 8.0 * M_PI / 180);
+    CMatrix3::Translate(&user, kPenX, kBaseline);
+    const CPicture outlines = Draw(8, &user);
+    font->preferMasks = true;
+    const CPicture masks = Draw(8, &user);
+    long difference = 0;
+    for (size_t k = 0; k < masks.size(); ++k)
+        difference += std::abs(masks[k] - outlines[k]);
+    const long sum = Sum(outlines);
+    ASSERT_GT(sum, 255 * 2000);
+    EXPECT_NEAR(double(Sum(masks)), double(sum), 0.05 * sum);
+    // Only the edges differ (the masks are placed at whole pixels); a mask
+    // turned the other way would differ by more than the whole text.
+    EXPECT_LT(difference, 0.2 * sum);
+}
