@@ -9,6 +9,7 @@
 #include "SolidPaint.h"
 #include "TextCursor.h"
 #include "WinGdi.h"
+#include "support/BoxGlyphs.h"
 #include "support/PaintTestImages.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 using painttest::MakeImage;
 using painttest::PixelAt;
+using vectortest::CBoxGlyphs;
 
 namespace
 {
@@ -92,49 +94,6 @@ void ExpectRect(const RECT& r, LONG l, LONG t, LONG rr, LONG b)
     EXPECT_EQ(r.right, rr);
     EXPECT_EQ(r.bottom, b);
 }
-
-// A font of box glyphs: every character but those listed as missing has a
-// glyph whose advance is (code, 0).
-class CBoxFont : public VGlyphProvider
-{
-  public:
-    explicit CBoxFont(uint16_t missing = 0) : m_missing(missing) { m_logFont.lfCharSet = ANSI_CHARSET; }
-    bool IsBlankGlyph(uint16_t c) override { return c == ' '; }
-    bool CanRenderGlyphMasks() override { return true; }
-    bool SupportsGlyphMasks() override { return supportsMasks; }
-    bool GetGlyph(uint16_t c, const CGlyphRecord** record) override
-    {
-        if (c == m_missing)
-        {
-            *record = nullptr;
-            return false;
-        }
-        m_record.values[4] = c;
-        m_record.values[5] = 1;
-        *record = &m_record;
-        return true;
-    }
-    bool GetGlyphOutline(uint16_t, const CPath** path, int32_t) override
-    {
-        *path = nullptr;
-        return true;
-    }
-    void GetGlyphMaskSize(int32_t* w, int32_t* h, uint16_t, const CMatrix3&) override { *w = *h = 4; }
-    bool RenderGlyphMask(uint16_t, CBandedImage*, CPointD*, int32_t, const CMatrix3&) override
-    {
-        return false;
-    }
-    void GetAdvances(CGlyphAdvance*, int32_t, CTextCursor*) override {}
-    const LOGFONTA* GetLogFont() override { return &m_logFont; }
-    void SetDeviceScale(double) override {}
-
-    bool supportsMasks = false;
-
-  private:
-    uint16_t m_missing;
-    CGlyphRecord m_record;
-    LOGFONTA m_logFont{};
-};
 } // namespace
 
 TEST(RasterCanvas, SetDeviceRectKeepsTheTargetOfTheSameSize)
@@ -405,19 +364,19 @@ TEST(RasterCanvas, MeasureTextCopiesRecordsScaled)
     CGlyphRecord records[5];
     EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), -1); // no font
 
-    CBoxFont* font = new CBoxFont;
+    CBoxGlyphs* font = new CBoxGlyphs;
+    font->glyph.values[5] = 1;
     canvas->SetFont(font);
     CRefObject::Release(font);
     canvas->SetTextScale(0.5);
     EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), 3);
-    EXPECT_EQ(cursor.codePage, 0u); // CP_ACP from the ANSI character set
-    EXPECT_EQ(records[2].values[4], 'C' * 0.5);
+    EXPECT_EQ(cursor.codePage, 932u); // from the font's character set, kept
+    EXPECT_EQ(records[2].values[4], 8 * 0.5);
     EXPECT_EQ(records[2].values[5], 0.5);
+    EXPECT_EQ(font->chars, (std::vector<uint16_t>{'A', 'B', 'C'}));
     EXPECT_EQ(canvas->MeasureText(records, 9, &cursor), 5);
 
-    CBoxFont* holey = new CBoxFont('B');
-    canvas->SetFont(holey);
-    CRefObject::Release(holey);
+    font->missing = 'B';
     EXPECT_EQ(canvas->MeasureText(records, 5, &cursor), -1);
 }
 
@@ -431,7 +390,7 @@ TEST(RasterCanvas, GlyphMasksAtLevelOneOrWhenTheFontWantsThem)
     EXPECT_TRUE(canvas->UseGlyphMasks());
     canvas->SetHairlineFlag(0);
     EXPECT_FALSE(canvas->UseGlyphMasks());
-    CBoxFont* font = new CBoxFont;
+    CBoxGlyphs* font = new CBoxGlyphs;
     font->supportsMasks = true;
     canvas->SetFont(font);
     CRefObject::Release(font);

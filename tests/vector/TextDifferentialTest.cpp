@@ -166,7 +166,7 @@ TEST_F(TextDifferential, OutlinesMatchFreeTypesUnhintedRenderingGlyphByGlyph)
         CGlyphBitmap bitmap;
         ASSERT_TRUE(font->RenderReference(c, pen - whole, 0, false, &bitmap));
         CPicture expected(drawn.size());
-        Place(&expected, bitmap, int(whole) + bitmap.left, int(kBaseline) + bitmap.top);
+        Place(&expected, bitmap, int(whole) + bitmap.left, int(kBaseline) - bitmap.top);
 
         const long drawnSum = Sum(drawn);
         const long expectedSum = Sum(expected);
@@ -213,7 +213,7 @@ TEST_P(TextMaskDifferential, MasksAreFreeTypesRenderingsAtTheRoundedPens)
             continue;
         CGlyphBitmap bitmap;
         ASSERT_TRUE(font->RenderReference(c, 0, 0, m.mono, &bitmap));
-        Place(&expected, bitmap, int(std::lround(PenAt(i) + bitmap.left)), int(kBaseline) + bitmap.top);
+        Place(&expected, bitmap, int(std::lround(PenAt(i) + bitmap.left)), int(kBaseline) - bitmap.top);
     }
     int differences = 0;
     for (size_t k = 0; k < drawn.size(); ++k)

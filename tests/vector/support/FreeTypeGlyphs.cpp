@@ -181,8 +181,9 @@ bool CFreeTypeGlyphs::Render(uint16_t character, const double linear[4], long dx
         return false;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& b = slot->bitmap;
+    bitmap->advance = int(std::lround(double(slot->advance.x) / 64));
     bitmap->left = slot->bitmap_left;
-    bitmap->top = -slot->bitmap_top;
+    bitmap->top = slot->bitmap_top;
     bitmap->width = int(b.width);
     bitmap->height = int(b.rows);
     bitmap->coverage.assign(size_t(bitmap->width) * size_t(bitmap->height), 0);
@@ -242,7 +243,7 @@ bool CFreeTypeGlyphs::RenderGlyphMask(uint16_t character, CBandedImage* image, C
         else
             std::copy(source, source + bitmap.width, row);
     }
-    *offset = CPointD{double(bitmap.left), double(bitmap.top)};
+    *offset = CPointD{double(bitmap.left), -double(bitmap.top)};
     return true;
 }
 

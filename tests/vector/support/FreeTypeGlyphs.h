@@ -8,6 +8,7 @@
 // the unhinted advances. Characters are Unicode (and so Latin-1 bytes).
 #pragma once
 
+#include "GdiFontEngine.h"
 #include "GlyphProvider.h"
 #include "WinGdi.h"
 
@@ -19,17 +20,10 @@ class CPath;
 
 namespace vectortest
 {
-// FreeType's own rendering of one glyph: width x height bytes (rows
-// top-down; 0 or 255 for a 1-bit rendering), the top-left at (left, top)
-// pixels from the pen.
-struct CGlyphBitmap
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<BYTE> coverage;
-};
+// FreeType's own rendering of one glyph, in the stand-in GDI's record: rows
+// top-down (0 or 255 for a 1-bit rendering), the top-left `left` pixels
+// right of the pen and `top` pixels above the baseline.
+using CGlyphBitmap = gdi::CGlyph;
 
 class CFreeTypeGlyphs : public VGlyphProvider
 {
