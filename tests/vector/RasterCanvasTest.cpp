@@ -457,6 +457,7 @@ TEST(RasterCanvas, BlitImageCopiesInsideTheClipAndTheSource)
     const RECT dest{2, 2, 6, 6};
     const RECT wrongSize{0, 0, 3, 4};
     EXPECT_FALSE(canvas->BlitImage(copy, &dest, &image, &wrongSize));
+    EXPECT_EQ(canvas->GetItemCounter(), 1); // counted all the same
 
     const RECT clip{3, 3, 10, 10};
     canvas->SetClipRect(&clip);
