@@ -409,9 +409,9 @@ bool CModalSession::WaitForPosted(DWORD timeoutMs)
     auto start = std::chrono::steady_clock::now();
     auto elapsedMs = [&]
     {
-        return static_cast<DWORD>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count());
+        return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
     };
     MSG msg;
     for (;;)
