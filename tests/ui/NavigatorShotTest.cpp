@@ -6,7 +6,9 @@
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
+#include "NavigateBtn.h"
 #include "NavigateDlgTestSupport.h"
+#include "NoiseMeasurement.h"
 #include "PreviewWnd.h"
 #include "X11Backend.h"
 #include "XvfbServer.h"
@@ -34,11 +36,25 @@ using testsupport::CXvfbServer;
 constexpr int kPictureX = 10, kPictureY = 10;
 constexpr int kPreviewX = 560, kPreviewY = 40, kPreviewSize = 120;
 
-// A window showing the picture at its own size, and the preview beside it.
-class CPictureWnd : public CWnd
+// A window showing the picture at its own size, the preview of the noise
+// region beside it and the navigator button below the preview; the window
+// runs the navigator road when the button is pressed, as the panel does.
+class CPictureWnd : public CWnd, public INavigatorHost
 {
   public:
+    void OpenNavigator() override
+    {
+        restart = RunNavigator(picture, region, preview, level);
+        ++navigated;
+    }
+
     CBandedImage* picture = nullptr;
+    CPreviewWnd preview;
+    CNavigateBtn button;
+    RECT region{130, 40, 250, 160};
+    float level = 0.0f;
+    bool restart = false;
+    std::atomic<int> navigated{0};
 
   protected:
     LRESULT OnPaint(WPARAM, LPARAM)
@@ -54,26 +70,21 @@ class CPictureWnd : public CWnd
         EndPaint(m_hWnd, &paint);
         return 0;
     }
+    // The face under the image button, as a dialog's background.
+    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM)
+    {
+        RECT client;
+        GetClientRect(&client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CPictureWnd, CWnd)
 ON_MESSAGE(WM_PAINT, OnPaint)
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
 END_MESSAGE_MAP()
-
-// The navigator with a title, so that the person at the display finds it.
-class CTitledNavigator : public CNavigateDlg
-{
-  public:
-    std::atomic<HWND> shown{nullptr};
-    BOOL OnInitDialog() override
-    {
-        const BOOL result = CNavigateDlg::OnInitDialog();
-        SetWindowText("Navigator");
-        shown = m_hWnd;
-        return result;
-    }
-};
 
 // A landscape: sky and ground gradients, a sun, a striped field, and a
 // grainy patch on the right.
@@ -147,6 +158,69 @@ bool PumpUntil(const std::function<bool()>& done, double seconds)
 }
 } // namespace
 
+namespace
+{
+// The person at the display, on a thread of its own; a watchdog that clicks
+// where the pointer is (a click ends every drag) should the test hang.
+class CPerson
+{
+  public:
+    explicit CPerson(const std::string& display) : m_display(display) {}
+    ~CPerson()
+    {
+        m_done = true;
+        if (m_watchdog.joinable())
+            m_watchdog.join();
+    }
+    void Start(std::function<std::string(CXTestUser&)> steps)
+    {
+        m_result = std::async(std::launch::async,
+                              [this, steps]
+                              {
+                                  CXTestUser user(m_display);
+                                  return user.Ready() ? steps(user) : std::string("no XTest connection");
+                              });
+        m_watchdog = std::thread(
+            [this]
+            {
+                for (int i = 0; i < 300 && !m_done; ++i)
+                    std::this_thread::sleep_for(100ms);
+                if (m_done)
+                    return;
+                CXTestUser rescue(m_display);
+                for (int i = 0; i < 20 && !m_done; ++i)
+                {
+                    rescue.Press(1);
+                    rescue.Release(1);
+                    rescue.Sync();
+                    std::this_thread::sleep_for(200ms);
+                }
+            });
+    }
+    // Pumps the test's messages until the person is done; its failures.
+    std::string Finish()
+    {
+        PumpUntil([&] { return m_result.wait_for(0ms) == std::future_status::ready; }, 40);
+        m_done = true;
+        return m_result.valid() && m_result.wait_for(0ms) == std::future_status::ready
+                   ? m_result.get()
+                   : "the person never finished";
+    }
+
+  private:
+    std::string m_display;
+    std::future<std::string> m_result;
+    std::thread m_watchdog;
+    std::atomic<bool> m_done{false};
+};
+
+std::string Save(const CCapture& capture, const char* name)
+{
+    std::string error;
+    return capture.SavePng(testsupport::ArtefactPath(name), error) ? std::string() : " " + error;
+}
+} // namespace
+
 TEST_F(NavigatorTest, OnAnXvfbDisplayThePopupMovesTheRegionOverThePicture)
 {
     CXvfbServer server(800, 600);
@@ -164,112 +238,129 @@ TEST_F(NavigatorTest, OnAnXvfbDisplayThePopupMovesTheRegionOverThePicture)
     HWND placeholder =
         CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, kPreviewX, kPreviewY, kPreviewSize + 2,
                         kPreviewSize + 2, window.m_hWnd, reinterpret_cast<HMENU>(3033), nullptr, nullptr);
-    CPreviewWnd preview;
-    ASSERT_TRUE(preview.SubclassWindow(placeholder));
-    RECT region{130, 40, 250, 160};
-    preview.ShowRegion(&image, region);
-
-    // Where the region's centre shows on the screen.
-    POINT centre{kPictureX + (region.left + region.right) / 2, kPictureY + (region.top + region.bottom) / 2};
-    ClientToScreen(window.m_hWnd, &centre);
+    ASSERT_TRUE(window.preview.SubclassWindow(placeholder));
+    ASSERT_TRUE(window.button.Create(
+        "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+        RECT{kPreviewX, kPreviewY + kPreviewSize + 12, kPreviewX + 30, kPreviewY + kPreviewSize + 38},
+        &window, 3038));
+    ASSERT_TRUE(window.button.LoadImage(IDP_NAVIGATOR).Succeeded());
+    window.button.m_frameStyle = TCB_FRAME_BEVEL;
+    const RECT start = window.region;
+    window.preview.ShowRegion(&image, start);
+    window.level = MeasureNoiseLevel(&image, start).deviation;
     RECT frameRect;
     GetWindowRect(window.m_hWnd, &frameRect);
+    auto shotOf = [&](CXTestUser& user)
+    {
+        return Crop(user.Capture(DefaultRootWindow(user.display())), frameRect.left, frameRect.top,
+                    frameRect.right - frameRect.left, frameRect.bottom - frameRect.top);
+    };
 
-    std::atomic<bool> pointerPlaced{false}, previewShown{false};
-    auto person =
-        std::async(std::launch::async,
-                   [&]() -> std::string
-                   {
-                       CXTestUser user(server.Name());
-                       if (!user.Ready())
-                           return "no XTest connection";
-                       if (!user.WaitForWindow("Noise region", 20))
-                           return "the picture window never showed";
-                       user.MoveTo(centre.x, centre.y);
-                       user.Sync();
-                       pointerPlaced = true;
-                       const Window popup = user.WaitForWindow("Navigator", 20);
-                       if (!popup)
-                           return "the navigator never showed";
-                       std::this_thread::sleep_for(400ms);
-                       const Window root = DefaultRootWindow(user.display());
-                       std::string failure, saveError;
-                       int px, py, pw, ph;
-                       user.Geometry(popup, px, py, pw, ph);
-                       // The thumbnail of 520 x 320 is 200 x 123, inside a one-pixel
-                       // border.
-                       if (pw != 202 || ph != 125)
-                           failure += " popup of " + std::to_string(pw) + " x " + std::to_string(ph) + ";";
-                       const CCapture opened =
-                           Crop(user.Capture(root), frameRect.left, frameRect.top,
-                                frameRect.right - frameRect.left, frameRect.bottom - frameRect.top);
-                       if (!opened.SavePng(testsupport::ArtefactPath("ui-navigator-popup.png"), saveError))
-                           failure += " " + saveError;
-                       // Drag the frame right and down with the real pointer, then click.
-                       for (int step = 1; step <= 10; ++step)
-                       {
-                           user.MoveTo(centre.x + 4 * step, centre.y + 2 * step);
-                           user.Sync();
-                           std::this_thread::sleep_for(20ms);
-                       }
-                       std::this_thread::sleep_for(200ms);
-                       user.ClickAt(centre.x + 40, centre.y + 20);
-                       user.Sync();
-                       for (int i = 0; i < 100 && !previewShown; ++i)
-                           std::this_thread::sleep_for(50ms);
-                       if (!previewShown)
-                           return failure + " the preview never showed the new region";
-                       std::this_thread::sleep_for(300ms);
-                       const Window main = user.WaitForWindow("Noise region", 5);
-                       const CCapture after = user.Capture(main);
-                       if (!after.SavePng(testsupport::ArtefactPath("ui-preview-window.png"), saveError))
-                           failure += " " + saveError;
-                       return failure;
-                   });
-
+    // 1. The popup opened with the pointer over the region's place in the
+    // picture, dragged with the real pointer and ended with a click.
+    POINT centre{kPictureX + (start.left + start.right) / 2, kPictureY + (start.top + start.bottom) / 2};
+    ClientToScreen(window.m_hWnd, &centre);
+    std::atomic<bool> pointerPlaced{false};
     INT_PTR result = 0;
     RECT moved{};
-    if (PumpUntil([&] { return pointerPlaced.load(); }, 25) && PumpUntil(
-                                                                   [&]
-                                                                   {
-                                                                       POINT p;
-                                                                       GetCursorPos(&p);
-                                                                       return p.x == centre.x &&
-                                                                              p.y == centre.y;
-                                                                   },
-                                                                   5))
     {
-        CTitledNavigator navigator;
-        navigator.SetImage(&image);
-        navigator.SetRegion(region);
-        // Should the person never end it, a watchdog closes the popup.
-        std::atomic<bool> ended{false};
-        std::thread watchdog(
-            [&]
+        CPerson person(server.Name());
+        person.Start(
+            [&](CXTestUser& user) -> std::string
             {
-                for (int i = 0; i < 300 && !ended; ++i)
-                    std::this_thread::sleep_for(100ms);
-                if (!ended && navigator.shown)
-                    PostMessageA(navigator.shown, WM_CLOSE, 0, 0);
+                if (!user.WaitForWindow("Noise region", 20))
+                    return "the picture window never showed";
+                user.MoveTo(centre.x, centre.y);
+                user.Sync();
+                pointerPlaced = true;
+                const Window popup = user.WaitForWindow("Navigator", 20);
+                if (!popup)
+                    return "the navigator never showed";
+                std::this_thread::sleep_for(400ms);
+                std::string failure;
+                int px, py, pw, ph;
+                user.Geometry(popup, px, py, pw, ph);
+                // The thumbnail of 520 x 320 is 200 x 123, inside a one-pixel
+                // border.
+                if (pw != 202 || ph != 125)
+                    failure += " popup of " + std::to_string(pw) + " x " + std::to_string(ph) + ";";
+                failure += Save(shotOf(user), "ui-navigator-popup.png");
+                for (int step = 1; step <= 10; ++step)
+                {
+                    user.MoveTo(centre.x + 4 * step, centre.y + 2 * step);
+                    user.Sync();
+                    std::this_thread::sleep_for(20ms);
+                }
+                std::this_thread::sleep_for(200ms);
+                user.ClickAt(centre.x + 40, centre.y + 20);
+                user.Sync();
+                return failure;
             });
-        result = navigator.DoModal();
-        ended = true;
-        watchdog.join();
-        moved = navigator.GetRegion();
-        preview.ShowRegion(&image, moved);
-        InvalidateRect(preview.m_hWnd, nullptr, FALSE);
-        PumpUntil([] { return platform::PaintPendingWindows() == 0; }, 2);
-        platform::FlushDisplay();
-        previewShown = true;
+        if (PumpUntil([&] { return pointerPlaced.load(); }, 25) && PumpUntil(
+                                                                       [&]
+                                                                       {
+                                                                           POINT p;
+                                                                           GetCursorPos(&p);
+                                                                           return p.x == centre.x &&
+                                                                                  p.y == centre.y;
+                                                                       },
+                                                                       5))
+        {
+            CNavigateDlg navigator;
+            navigator.SetImage(&image);
+            navigator.SetRegion(start);
+            result = navigator.DoModal();
+            moved = navigator.GetRegion();
+        }
+        EXPECT_EQ(person.Finish(), "");
     }
-    PumpUntil([&] { return person.wait_for(0ms) == std::future_status::ready; }, 30);
-    EXPECT_EQ(person.get(), "");
     EXPECT_EQ(result, IDOK);
     // Moved by about (40, 20) thumbnail pixels: 2.6 image pixels each.
     EXPECT_EQ(moved.right - moved.left, 120);
     EXPECT_EQ(moved.bottom - moved.top, 120);
     EXPECT_NEAR(moved.left, 130 + 104, 6);
     EXPECT_NEAR(moved.top, 40 + 52, 6);
+
+    // 2. The navigator button pressed and held: the popup opens under the
+    // pointer, follows it and closes on the release; the preview then shows
+    // the new region, in the grainy patch, whose level asks for a restart.
+    POINT button{15, 13};
+    ClientToScreen(window.button.m_hWnd, &button);
+    {
+        CPerson person(server.Name());
+        person.Start(
+            [&](CXTestUser& user) -> std::string
+            {
+                user.MoveTo(button.x, button.y);
+                user.Sync();
+                std::this_thread::sleep_for(300ms);
+                user.Press(1);
+                user.Sync();
+                if (!user.WaitForWindow("Navigator", 20))
+                    return "the navigator never showed";
+                std::this_thread::sleep_for(300ms);
+                for (int step = 1; step <= 10; ++step)
+                {
+                    user.MoveTo(button.x + 8 * step, button.y + 3 * step);
+                    user.Sync();
+                    std::this_thread::sleep_for(20ms);
+                }
+                std::this_thread::sleep_for(300ms);
+                std::string failure = Save(shotOf(user), "ui-navigator-from-button.png");
+                user.Release(1);
+                user.Sync();
+                for (int i = 0; i < 100 && !window.navigated; ++i)
+                    std::this_thread::sleep_for(50ms);
+                std::this_thread::sleep_for(400ms);
+                return failure + Save(shotOf(user), "ui-preview-window.png");
+            });
+        EXPECT_EQ(person.Finish(), "");
+    }
+    EXPECT_EQ(window.navigated, 1);
+    EXPECT_TRUE(window.restart);
+    EXPECT_GT(window.region.left, start.left + 150);
+    EXPECT_GT(window.region.top, start.top + 50);
+    EXPECT_EQ(window.level, MeasureNoiseLevel(&image, window.region).deviation);
     window.DestroyWindow();
     platform::InstallDisplayBackend(previous);
 }
