@@ -60,7 +60,8 @@ BOOL CDlgWithView::CreateToolBar(UINT placeholderId, UINT toolbarId)
     CWnd* placeholder = GetDlgItem(int(placeholderId));
     if (!placeholder)
         return FALSE;
-    if (!m_toolBar.CreateEx(this, kToolBarControlStyle, kToolBarStyle, RECT{0, 0, 0, 0}, IDC_DIALOG_TOOLBAR) ||
+    if (!m_toolBar.CreateEx(this, kToolBarControlStyle, kToolBarStyle, RECT{0, 0, 0, 0},
+                            IDC_DIALOG_TOOLBAR) ||
         !m_toolBar.LoadToolBar(toolbarId))
     {
         if (m_toolBar.m_hWnd)
