@@ -149,6 +149,9 @@ TEST_F(DlgWithViewTest, TheToolbarTakesThePlaceholdersCornerAndShowsTheActiveToo
             const CSize size = bar.CalcFixedLayout(FALSE, FALSE);
             EXPECT_EQ(r.right - r.left, size.cx);
             EXPECT_EQ(r.bottom - r.top, size.cy);
+            // The tool palette is kept but never made.
+            EXPECT_EQ(dlg.GetToolPalette().m_hWnd, nullptr);
+            EXPECT_EQ(dlg.GetToolPalette().m_pView, nullptr);
             // The five commands of toolbar 128, tools first.
             for (UINT id : {ID_TOOL_ZOOM, ID_TOOL_HAND, ID_TOOL_MASKBRUSH, ID_ZOOM_IN, ID_ZOOM_OUT})
                 EXPECT_GE(Button(dlg, id), 0) << id;
