@@ -181,6 +181,11 @@ TEST_F(DlgWithViewTest, TheToolbarTakesThePlaceholdersCornerAndShowsTheActiveToo
             const CSize size = bar.CalcFixedLayout(FALSE, FALSE);
             EXPECT_EQ(r.right - r.left, size.cx);
             EXPECT_EQ(r.bottom - r.top, size.cy);
+            // Without a caption string the caption is the zoom suffix alone.
+            EXPECT_EQ(s.Caption(), " [100%]");
+            dlg.OnZoomChanged(0.256);
+            EXPECT_EQ(s.Caption(), " [25%]");
+            dlg.OnZoomChanged(1.0);
             // The tool palette is kept but never made.
             EXPECT_EQ(dlg.GetToolPalette().m_hWnd, nullptr);
             EXPECT_EQ(dlg.GetToolPalette().m_pView, nullptr);
