@@ -10,6 +10,7 @@
 #include "ControlsDlg.h"
 #include "DialogIds.h"
 #include "ImagingLibrary.h"
+#include "MainDlgTestSupport.h"
 #include "OrbrynMainDlg.h"
 #include "PaintBrush.h"
 #include "TestRegistry.h"
@@ -38,39 +39,6 @@ using platform::CUiDriver;
 
 namespace
 {
-// A stand-in for the product's panel: a child dialog of a fixed size made
-// from a template in memory, which tells the view its main dialog as the
-// real panel does and starts no preview job of its own.
-class CFramePanel : public CControlsDlg
-{
-  public:
-    explicit CFramePanel(SHORT cx = 120, SHORT cy = 200) : m_cx(cx), m_cy(cy) {}
-
-    BOOL Create(UINT, CWnd* parent) override
-    {
-        if (m_bFailCreate)
-            return FALSE;
-        platform::CDlgTemplate dlg;
-        dlg.style = DS_CONTROL | WS_CHILD;
-        dlg.cx = m_cx;
-        dlg.cy = m_cy;
-        dlg.items.push_back(platform::MakeDlgItem("STATIC", 100, "Panel", 0, 4, 4, 60, 10));
-        return CreateIndirect(dlg, parent);
-    }
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        if (auto* view = dynamic_cast<CToolView*>(m_pOwner ? m_pOwner->GetView() : nullptr))
-            view->SetMainDialog(m_pOwner);
-        return TRUE;
-    }
-    void OnShownInMainDialog() override { ++m_nShown; }
-
-    SHORT m_cx, m_cy;
-    bool m_bFailCreate = false;
-    int m_nShown = 0;
-};
-
 // The product's dialog with its parts in reach of the tests, and the set-up
 // steps that can be made to fail.
 class CTestOrbrynDlg : public COrbrynMainDlg
@@ -137,19 +105,14 @@ class OrbrynMainDlgTest : public ::testing::Test
     {
         testsupport::ClearRegistry();
         ASSERT_EQ(InitImagingLibrary(), 0);
-        const std::string path = std::string(ORBRYN_LANGUAGES_DIR) + "/OB_EN_x64.dll";
-        library = LoadLibraryA(path.c_str());
-        ASSERT_TRUE(library) << platform::GetLastLoadErrorText();
-        previousResources = AfxGetResourceHandle();
-        AfxSetResourceHandle(library);
+        resources = std::make_unique<CEnglishResources>();
+        ASSERT_TRUE(resources->Loaded()) << resources->Why();
         command = std::make_unique<CCmdOrbryn>();
     }
     void TearDown() override
     {
         command.reset();
-        AfxSetResourceHandle(previousResources);
-        if (library)
-            FreeLibrary(library);
+        resources.reset();
         ExitImagingLibrary();
     }
 
@@ -170,8 +133,7 @@ class OrbrynMainDlgTest : public ::testing::Test
         dlg.m_pPanel = panel;
     }
 
-    HMODULE library = nullptr;
-    HINSTANCE previousResources = nullptr;
+    std::unique_ptr<CEnglishResources> resources;
     CTestImageHost host;
     std::unique_ptr<CCmdOrbryn> command;
     CUiDriver driver;
