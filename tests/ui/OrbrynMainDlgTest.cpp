@@ -674,3 +674,39 @@ TEST_F(OrbrynMainDlgTest, EverySetUpFailureEndsTheDialogCancelled)
         EXPECT_FALSE(dlg.IsWindowVisible());
     }
 }
+
+TEST_F(OrbrynMainDlgTest, TheFinalJobsDoneMessageClosesTheDialogWithOk)
+{
+    CTestOrbrynDlg dlg;
+    CFramePanel panel;
+    Configure(dlg, &panel, 64, 48);
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            // A preview job over the whole image, then a failure of that same
+            // job reported late: the dialog stays, close-when-done is cleared
+            // and the job source is the completed one again.
+            dlg.RestartPreview(FALSE);
+            for (int i = 0; i < 100 && command->m_busy; ++i)
+                s.WaitForPosted(100);
+            s.RunUntilIdle();
+            ASSERT_FALSE(command->m_busy);
+            ASSERT_TRUE(s.IsRunning());
+            dlg.SetCloseWhenDone(TRUE);
+            PostMessageA(s.Dialog(), WM_JOB_FAILED, command->m_nJobNumber, 0);
+            s.RunUntilIdle();
+            EXPECT_TRUE(s.IsRunning());
+            EXPECT_FALSE(dlg.IsCloseWhenDone());
+            EXPECT_EQ(dlg.GetJobSource().GetWidth(), 64);
+            // OK started the final job: its done message ends the dialog.
+            dlg.SetCloseWhenDone(TRUE);
+            dlg.RestartPreview(FALSE);
+            for (int i = 0; i < 100 && s.IsRunning(); ++i)
+                s.WaitForPosted(100);
+            EXPECT_FALSE(s.IsRunning());
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(driver.PendingScripts(), 0u);
+    EXPECT_EQ(host.image.GetWidth(), 64);
+}
