@@ -54,6 +54,8 @@ class CToolView : public CImageView
     CBandedImage* GetUnchangedCopy() const { return m_pUnchanged; }
     bool IsOutlineVisible() const { return m_bOutlineVisible != FALSE; }
     UINT_PTR GetRegionTimer() const { return m_nRegionTimer; }
+    UINT_PTR GetOutlineTimer() const { return m_nOutlineTimer; }
+    POINT GetPointer() const { return m_pointer; }
 
   protected:
     CPluginMainDlg* MainDialog() const;
