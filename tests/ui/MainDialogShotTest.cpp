@@ -39,7 +39,6 @@ constexpr int kWidth = 900, kHeight = 700;
 class CShownDialog : public COrbrynMainDlg
 {
   public:
-    CShownDialog() { m_bToolbarWanted = FALSE; } // TEMPORARY until toolbar 128 lands
     BOOL ContinueModal() override
     {
         const BOOL running = COrbrynMainDlg::ContinueModal();

@@ -44,7 +44,6 @@ namespace
 class CTestOrbrynDlg : public COrbrynMainDlg
 {
   public:
-    CTestOrbrynDlg() { m_bToolbarWanted = FALSE; } // TEMPORARY until toolbar 128 lands
     CTCButton& Zoom() { return m_zoomTool; }
     CTCButton& Hand() { return m_handTool; }
     CTCButton& Brush() { return m_brushTool; }
