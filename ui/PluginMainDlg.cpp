@@ -298,7 +298,9 @@ BOOL CPluginMainDlg::OnInitDialog()
 
     if (!CreateView(IDC_VIEW, m_pViewClass))
         return FailInitialisation();
-    if (m_bToolbarWanted && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
+    // A toolbar id of 0 asks for no toolbar, as caption and accelerator ids
+    // of 0 ask for none.
+    if (m_bToolbarWanted && m_nToolbarId != 0 && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
         return FailInitialisation();
     if (!CreateSizeGrip())
         return FailInitialisation();
