@@ -1,16 +1,17 @@
-// What a user sees: the product's main dialog on a private Xvfb display, a
-// picture with a transparent band inside a rectangular selection, captured
-// from the server and kept as a test artefact: the picture over the
-// checkerboard, the selection matte outside the selection, the image
-// buttons, and "100%" beside the progress bar.
+// What a user sees: the product's main dialog with its controls panel on a
+// private Xvfb display, a picture with a transparent band and a rectangular
+// selection, captured from the server once the first preview has been shown
+// and kept as a test artefact: the picture over the checkerboard, the
+// selection matte outside the selection, the image buttons, and "100%"
+// beside the progress bar.
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
 #include "CmdOrbryn.h"
 #include "DialogIds.h"
 #include "ImagingLibrary.h"
-#include "MainDlgTestSupport.h"
 #include "OrbrynMainDlg.h"
+#include "PanelTestSupport.h"
 #include "TestRegistry.h"
 #include "ViewTestSupport.h"
 #include "X11Backend.h"
@@ -107,8 +108,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
     platform::IDisplayBackend* previous = platform::InstallDisplayBackend(backend.get());
     ASSERT_EQ(InitImagingLibrary(), 0);
     {
-        CEnglishResources resources;
-        ASSERT_TRUE(resources.Loaded()) << resources.Why();
+        CLanguageResources resources;
+        ASSERT_TRUE(resources.Module());
         CCmdOrbryn command;
 
         // A picture of green-blue bands (transparent from row 250 to 400),
@@ -130,7 +131,7 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
         }
 
         CShownDialog dlg;
-        CFramePanel panel(200, 300);
+        CControlsDlg panel;
         dlg.SetDefaultSize(1024, 768);
         dlg.m_bZoomAtLeast100 = TRUE;
         dlg.m_pImageHost = &host;
@@ -151,7 +152,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
                     std::this_thread::sleep_for(50ms);
                 if (!dlg.ready)
                     return "the dialog's modal loop never ran";
-                std::this_thread::sleep_for(600ms);
+                // The first preview starts 200 ms after the panel appeared.
+                std::this_thread::sleep_for(1500ms);
                 int wx, wy, ww, wh;
                 user.Geometry(window, wx, wy, ww, wh);
                 CCapture capture = user.Capture(window);
@@ -170,8 +172,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
                       (checker.r == 0xD0 && checker.g == 0xCD && checker.b == 0xC3)))
                     failure += " no checkerboard under the transparent band;";
                 const Bgr picture = At(capture, dlg.opaque);
-                if (picture.r != 40)
-                    failure += " the picture's own red is gone;";
+                if (picture.g < picture.r + 40)
+                    failure += " the picture does not show;";
                 const Bgr matte = At(capture, dlg.unselected);
                 if (matte.r < 120 || matte.b > 200)
                     failure += " no red matte outside the selection;";
@@ -202,8 +204,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
         done = true;
         watchdog.join();
         EXPECT_EQ(person.get(), "");
-        // OK with no job run yet starts the whole-image job through the
-        // panel; the stand-in panel lets the dialog close at once.
+        // OK after the first preview starts the whole-image job; its done
+        // message closes the dialog.
         EXPECT_EQ(result, IDOK);
     }
     ExitImagingLibrary();

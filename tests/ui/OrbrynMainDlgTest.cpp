@@ -11,6 +11,7 @@
 #include "DialogIds.h"
 #include "ImagingLibrary.h"
 #include "MainDlgTestSupport.h"
+#include "PanelTestSupport.h"
 #include "OrbrynMainDlg.h"
 #include "PaintBrush.h"
 #include "TestRegistry.h"
@@ -104,8 +105,8 @@ class OrbrynMainDlgTest : public ::testing::Test
     {
         testsupport::ClearRegistry();
         ASSERT_EQ(InitImagingLibrary(), 0);
-        resources = std::make_unique<CEnglishResources>();
-        ASSERT_TRUE(resources->Loaded()) << resources->Why();
+        resources = std::make_unique<CLanguageResources>();
+        ASSERT_TRUE(resources->Module());
         command = std::make_unique<CCmdOrbryn>();
     }
     void TearDown() override
@@ -132,7 +133,7 @@ class OrbrynMainDlgTest : public ::testing::Test
         dlg.m_pPanel = panel;
     }
 
-    std::unique_ptr<CEnglishResources> resources;
+    std::unique_ptr<CLanguageResources> resources;
     CTestImageHost host;
     std::unique_ptr<CCmdOrbryn> command;
     CUiDriver driver;
