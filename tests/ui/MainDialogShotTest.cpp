@@ -138,59 +138,59 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
         dlg.m_pCommand = &command;
         dlg.m_pPanel = &panel;
 
-        auto person = std::async(
-            std::launch::async,
-            [&]() -> std::string
-            {
-                CXTestUser user(server.Name());
-                if (!user.Ready())
-                    return "no XTest connection";
-                const Window window = user.WaitForWindow("Orbryn Zent [100%]", 20);
-                if (!window)
-                    return "the dialog never showed";
-                for (int i = 0; i < 100 && !dlg.ready; ++i)
-                    std::this_thread::sleep_for(50ms);
-                if (!dlg.ready)
-                    return "the dialog's modal loop never ran";
-                // The first preview starts 200 ms after the panel appeared.
-                std::this_thread::sleep_for(1500ms);
-                int wx, wy, ww, wh;
-                user.Geometry(window, wx, wy, ww, wh);
-                CCapture capture = user.Capture(window);
-                std::string saveError;
-                if (!capture.SavePng(testsupport::ArtefactPath("ui-main-dialog.png"), saveError))
-                    return saveError;
-                std::string failure;
-                std::lock_guard<std::mutex> lock(dlg.mutex);
-                if (dlg.zoomText != "100%")
-                    failure += " zoom text '" + dlg.zoomText + "';";
-                // The transparent band shows a checkerboard square (white or
-                // the second matte colour), the opaque picture its own pixel,
-                // the unselected part the picture under the red matte.
-                const Bgr checker = At(capture, dlg.transparent);
-                if (!((checker.r == 255 && checker.g == 255 && checker.b == 255) ||
-                      (checker.r == 0xD0 && checker.g == 0xCD && checker.b == 0xC3)))
-                    failure += " no checkerboard under the transparent band;";
-                const Bgr picture = At(capture, dlg.opaque);
-                if (picture.g < picture.r + 40)
-                    failure += " the picture does not show;";
-                const Bgr matte = At(capture, dlg.unselected);
-                if (matte.r < 120 || matte.b > 200)
-                    failure += " no red matte outside the selection;";
-                // OK is the image button with the green symbol.
-                int green = 0;
-                for (int y = 0; y < dlg.okSize.cy; ++y)
-                    for (int x = 0; x < dlg.okSize.cx; ++x)
-                    {
-                        const Bgr p = At(capture, POINT{dlg.okTopLeft.x + x, dlg.okTopLeft.y + y});
-                        green += p.g > p.r + 60 && p.g > p.b + 20;
-                    }
-                if (green < 50)
-                    failure += " OK is not the image button with the green symbol;";
-                user.ClickAt(wx + dlg.okCentre.x, wy + dlg.okCentre.y);
-                std::this_thread::sleep_for(300ms);
-                return failure;
-            });
+        auto person =
+            std::async(std::launch::async,
+                       [&]() -> std::string
+                       {
+                           CXTestUser user(server.Name());
+                           if (!user.Ready())
+                               return "no XTest connection";
+                           const Window window = user.WaitForWindow("Orbryn Zent [100%]", 20);
+                           if (!window)
+                               return "the dialog never showed";
+                           for (int i = 0; i < 100 && !dlg.ready; ++i)
+                               std::this_thread::sleep_for(50ms);
+                           if (!dlg.ready)
+                               return "the dialog's modal loop never ran";
+                           // The first preview starts 200 ms after the panel appeared.
+                           std::this_thread::sleep_for(1500ms);
+                           int wx, wy, ww, wh;
+                           user.Geometry(window, wx, wy, ww, wh);
+                           CCapture capture = user.Capture(window);
+                           std::string saveError;
+                           if (!capture.SavePng(testsupport::ArtefactPath("ui-main-dialog.png"), saveError))
+                               return saveError;
+                           std::string failure;
+                           std::lock_guard<std::mutex> lock(dlg.mutex);
+                           if (dlg.zoomText != "100%")
+                               failure += " zoom text '" + dlg.zoomText + "';";
+                           // The transparent band shows a checkerboard square (white or
+                           // the second matte colour), the opaque picture its own pixel,
+                           // the unselected part the picture under the red matte.
+                           const Bgr checker = At(capture, dlg.transparent);
+                           if (!((checker.r == 255 && checker.g == 255 && checker.b == 255) ||
+                                 (checker.r == 0xD0 && checker.g == 0xCD && checker.b == 0xC3)))
+                               failure += " no checkerboard under the transparent band;";
+                           const Bgr picture = At(capture, dlg.opaque);
+                           if (picture.g < picture.r + 40)
+                               failure += " the picture does not show;";
+                           const Bgr matte = At(capture, dlg.unselected);
+                           if (matte.r < 120 || matte.b > 200)
+                               failure += " no red matte outside the selection;";
+                           // OK is the image button with the green symbol.
+                           int green = 0;
+                           for (int y = 0; y < dlg.okSize.cy; ++y)
+                               for (int x = 0; x < dlg.okSize.cx; ++x)
+                               {
+                                   const Bgr p = At(capture, POINT{dlg.okTopLeft.x + x, dlg.okTopLeft.y + y});
+                                   green += p.g > p.r + 60 && p.g > p.b + 20;
+                               }
+                           if (green < 50)
+                               failure += " OK is not the image button with the green symbol;";
+                           user.ClickAt(wx + dlg.okCentre.x, wy + dlg.okCentre.y);
+                           std::this_thread::sleep_for(300ms);
+                           return failure;
+                       });
         std::atomic<bool> done{false};
         std::thread watchdog(
             [&]

@@ -50,4 +50,3 @@ class CFramePanel : public CControlsDlg
 
     DECLARE_MESSAGE_MAP()
 };
-

@@ -291,11 +291,21 @@ TEST_F(OrbrynMainDlgTest, EveryControlFollowsTheSizeByItsRule)
         int moveX, moveY, growX, growY; // in units of the size change
     };
     const Rule rules[] = {
-        {IDC_VIEW, 0, 0, 1, 1},         {IDC_ZOOM_TEXT, 0, 1, 0, 0},    {IDC_PROGRESS, 0, 1, 0, 0},
-        {IDC_TOOL_HINT, 0, 1, 1, 0},    {IDOK, 1, 0, 0, 0},             {IDCANCEL, 1, 0, 0, 0},
-        {ID_PLUGIN_HELP, 1, 0, 0, 0},   {IDC_PRESETS_AREA, 1, 0, 0, 0}, {IDC_RIGHT_EDGE, 1, 0, 0, 0},
-        {IDC_PRESETS, 1, 0, 0, 0},      {IDC_SAVE_PRESET, 1, 0, 0, 0},  {IDC_DELETE_PRESET, 1, 0, 0, 0},
-        {IDC_PREFERENCES, 0, 1, 0, 0},  {IDC_PANEL, 1, 0, 0, 0},        {IDC_TOOL_ZOOM, 0, 0, 0, 0},
+        {IDC_VIEW, 0, 0, 1, 1},
+        {IDC_ZOOM_TEXT, 0, 1, 0, 0},
+        {IDC_PROGRESS, 0, 1, 0, 0},
+        {IDC_TOOL_HINT, 0, 1, 1, 0},
+        {IDOK, 1, 0, 0, 0},
+        {IDCANCEL, 1, 0, 0, 0},
+        {ID_PLUGIN_HELP, 1, 0, 0, 0},
+        {IDC_PRESETS_AREA, 1, 0, 0, 0},
+        {IDC_RIGHT_EDGE, 1, 0, 0, 0},
+        {IDC_PRESETS, 1, 0, 0, 0},
+        {IDC_SAVE_PRESET, 1, 0, 0, 0},
+        {IDC_DELETE_PRESET, 1, 0, 0, 0},
+        {IDC_PREFERENCES, 0, 1, 0, 0},
+        {IDC_PANEL, 1, 0, 0, 0},
+        {IDC_TOOL_ZOOM, 0, 0, 0, 0},
         {IDC_TOOL_MASKBRUSH, 0, 0, 0, 0},
     };
     driver.OnNextModal(
@@ -400,7 +410,9 @@ TEST_F(OrbrynMainDlgTest, ToolButtonsShowTheViewsToolWithinOneIdle)
             // (An image button's checked state is its toggled state.)
             auto checked = [&](UINT id)
             {
-                CTCButton& b = id == IDC_TOOL_ZOOM ? dlg.Zoom() : id == IDC_TOOL_HAND ? dlg.Hand() : dlg.Brush();
+                CTCButton& b = id == IDC_TOOL_ZOOM   ? dlg.Zoom()
+                               : id == IDC_TOOL_HAND ? dlg.Hand()
+                                                     : dlg.Brush();
                 return b.m_toggled;
             };
             EXPECT_EQ(checked(IDC_TOOL_HAND), 1);
@@ -410,8 +422,9 @@ TEST_F(OrbrynMainDlgTest, ToolButtonsShowTheViewsToolWithinOneIdle)
             {
                 UINT button, tool;
             };
-            for (const Step& step : {Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}, Step{IDC_TOOL_ZOOM, ID_TOOL_ZOOM},
-                                     Step{IDC_TOOL_HAND, ID_TOOL_HAND}, Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}})
+            for (const Step& step :
+                 {Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}, Step{IDC_TOOL_ZOOM, ID_TOOL_ZOOM},
+                  Step{IDC_TOOL_HAND, ID_TOOL_HAND}, Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}})
             {
                 SCOPED_TRACE(step.button);
                 ASSERT_TRUE(s.PostClick(int(step.button)));
@@ -518,9 +531,9 @@ TEST_F(BrushThroughTheDialog, PaintingThenRecomposingGivesTheSameWorkingImage)
             s.RunUntilIdle();
             CToolView* view = dlg.View();
             EXPECT_EQ(Bytes(host.image), Bytes(command->m_destination));
-            Dab(s, view, POINT{50, 50}, VK_LBUTTON);   // back to the copy
+            Dab(s, view, POINT{50, 50}, VK_LBUTTON); // back to the copy
             Dab(s, view, POINT{120, 40}, VK_LBUTTON);
-            Dab(s, view, POINT{123, 40}, VK_RBUTTON);  // and toward the result again
+            Dab(s, view, POINT{123, 40}, VK_RBUTTON); // and toward the result again
             EXPECT_EQ(Blue(host.image, 50, 50), 10);
             EXPECT_EQ(Blue(host.image, 117, 40), 10);
             EXPECT_EQ(Blue(host.image, 123, 40), 200);
@@ -609,7 +622,8 @@ TEST_F(OrbrynMainDlgTest, TooltipTextsComeFromTheStringOfTheToolsId)
             // Wide, by id.
             NMTTDISPINFOW wide{};
             wide.hdr = NMHDR{tip, IDS_TIP_TOOL_ZOOM, TTN_NEEDTEXTW};
-            EXPECT_EQ(SendMessageA(s.Dialog(), WM_NOTIFY, IDS_TIP_TOOL_ZOOM, reinterpret_cast<LPARAM>(&wide)), 0);
+            EXPECT_EQ(SendMessageA(s.Dialog(), WM_NOTIFY, IDS_TIP_TOOL_ZOOM, reinterpret_cast<LPARAM>(&wide)),
+                      0);
             EXPECT_EQ(platform::Utf8FromWide(wide.szText), zoomTip);
             // Narrow, by id.
             NMTTDISPINFOA byId{};
