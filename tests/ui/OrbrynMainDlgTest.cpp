@@ -658,6 +658,8 @@ TEST_F(OrbrynMainDlgTest, TheFinalJobsDoneMessageClosesTheDialogWithOk)
                 s.WaitForPosted(100);
             s.RunUntilIdle();
             ASSERT_FALSE(command->m_busy);
+            // A completed job takes no snapshot: the history is never enabled.
+            EXPECT_EQ(dlg.GetHistory().Count(), 0);
             ASSERT_TRUE(s.IsRunning());
             dlg.SetCloseWhenDone(TRUE);
             PostMessageA(s.Dialog(), WM_JOB_FAILED, command->m_nJobNumber, 0);
