@@ -705,31 +705,36 @@ TEST_F(OrbrynMainDlgTest, ChoosingAPresetLoadsItOrSaysItCannot)
                   [&](CModalSession& s)
                   {
                       const HWND combo = s.Item(IDC_PRESETS);
+                      // The user picks an entry: the list's selection and its notice.
+                      auto choose = [&](int index)
+                      {
+                          SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+                          PostMessageA(s.Dialog(), WM_COMMAND, MAKEWPARAM(IDC_PRESETS, CBN_SELCHANGE),
+                                       LPARAM(combo));
+                          s.RunUntilIdle();
+                          command->CancelJob();
+                          s.RunUntilIdle();
+                      };
                       ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2); // "Default", "Strong"
                       const uint32_t jobs = command->m_nJobNumber;
-                      ASSERT_TRUE(s.PostChoose(IDC_PRESETS, 1));
-                      s.RunUntilIdle();
+                      choose(1);
                       EXPECT_EQ(radius(), 9);
                       EXPECT_EQ(GetCurrentPreset().GetName(), "Strong.preset");
                       EXPECT_EQ(panel.m_nUpdates, 1);
                       EXPECT_EQ(command->m_nJobNumber, jobs + 1); // the preview restarted at once
                       EXPECT_EQ(s.Selection(IDC_PRESETS), 1);
-                      command->CancelJob();
 
                       // "Default" brings the defaults back.
-                      ASSERT_TRUE(s.PostChoose(IDC_PRESETS, 0));
-                      s.RunUntilIdle();
+                      choose(0);
                       EXPECT_NE(radius(), 9);
                       EXPECT_EQ(GetCurrentPreset().GetName(), "");
                       EXPECT_EQ(panel.m_nUpdates, 2);
-                      command->CancelJob();
 
                       // A preset whose file went away: the message, the list refilled,
                       // nothing else changes.
                       std::filesystem::remove(platform::ToPosixPath(GetPresetFolder() + "Strong.preset"));
                       const int before = radius();
-                      ASSERT_TRUE(s.PostChoose(IDC_PRESETS, 1));
-                      s.RunUntilIdle();
+                      choose(1);
                       ASSERT_EQ(driver.MessageBoxes().size(), 1u);
                       EXPECT_EQ(driver.MessageBoxes()[0].text,
                                 "The preset could not be loaded. It may have been removed or damaged.");
