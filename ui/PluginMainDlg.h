@@ -95,6 +95,35 @@ class CPluginMainDlg : public CProcessDlg
     // The first zoom is the fit-to-window zoom, at least 100 %.
     BOOL m_bZoomAtLeast100 = FALSE;
 
+    // ---- presets and preferences (PluginMainDlgPresets.cpp) -------------
+    // The preferences command (1057): the panel's pages (all of the table's
+    // when it names none, and its extra pages) in a preferences dialog over
+    // the view preferences; on OK the view takes them and is drawn again.
+    virtual void OnPreferences();
+    // Called after the preferences dialog closed with OK; empty.
+    virtual void OnAfterPreferences();
+    // A new page for a template of the preference page table (3352, 3354,
+    // 3360), created with no window; null for any other id, and for 3360
+    // when no language library was found.
+    virtual CDialog* CreatePreferencePage(UINT templateId);
+    // The preset list's choice (CBN_SELCHANGE of 1050): "Default" resets
+    // the command's flagged parameters; another entry loads its preset file
+    // into a copy of the parameters, which replaces them only when the
+    // whole file was read (a failure shows string 177 and refills the
+    // list). Then the panel shows the parameters and the preview restarts.
+    void OnPresetSelected();
+    // Save (1047) and delete (1048) the current preset; the list is filled
+    // again.
+    void OnSavePreset();
+    void OnDeletePreset();
+    // Fills the preset list from the presets folder, selecting the current
+    // preset.
+    void FillPresetList();
+    // Routes 1047, 1048, 1057 and CBN_SELCHANGE of 1050 to the handlers
+    // above; everything else goes on as before.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // ---- end of presets and preferences -----------------------------------
+
   protected:
     void OnOK() override;
     void OnSize(UINT type, int cx, int cy);

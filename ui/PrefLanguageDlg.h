@@ -1,0 +1,43 @@
+// The Change language page of the preferences: the language of the user
+// interface, chosen among the language resource libraries found beside the
+// plug-in; it takes effect when the next run loads its library.
+#pragma once
+
+#include "PreferencesDlg.h"
+#include "UniListBox.h"
+
+struct ResourceDllTable;
+
+constexpr UINT IDD_PREF_LANGUAGE = 3360;
+constexpr UINT IDC_PREF_LANGUAGES = 3203;
+// The message shown when another language is chosen, and its caption.
+constexpr UINT IDS_LANGUAGE_CHANGED = 314;
+constexpr UINT IDS_PREFERENCES_CAPTION = 57346;
+
+// The language resource libraries of the application; null while there is
+// no application.
+const ResourceDllTable* GetResourceDllTable();
+
+class CPrefLanguageDlg : public CPreferencesChildDlg
+{
+  public:
+    CPrefLanguageDlg();
+
+    UINT GetTemplateId() const override { return IDD_PREF_LANGUAGE; }
+    // The chosen language (the selected row's, else the first library's):
+    // when it differs from the saved one, a message says that it applies
+    // at the next start, and it is written as "Language" under the
+    // application's registry key and into the set; the set is saved.
+    void Apply() override;
+
+    // The set's Language (its low 16 bits).
+    WORD SavedLanguage() const;
+    CCustComboBox& GetLanguages() { return m_languages; }
+
+    CCustComboBox m_languages;
+
+  protected:
+    BOOL OnInitDialog() override;
+
+    DECLARE_MESSAGE_MAP()
+};
