@@ -2,6 +2,9 @@
 
 #include "GenericParameter.h"
 #include "ParameterSet.h"
+#include "PrefTransparencyDlg.h"
+#include "TCButton.h"
+#include "Utf8.h"
 #include "WinGdi.h"
 
 namespace prefpage
@@ -39,5 +42,20 @@ void Frame(HDC dc, const RECT& rect, COLORREF color)
     HBRUSH brush = CreateSolidBrush(color & 0xFFFFFF);
     FrameRect(dc, &rect, brush);
     DeleteObject(brush);
+}
+void SetUpDefaultButton(CTCButton& button, CWnd& page)
+{
+    // A missing picture leaves the button without one; nothing is reported.
+    button.LoadImage(IDP_PREF_DEFAULT).GetCode();
+    if (!button.SubclassDlgItem(IDC_PREF_DEFAULT, &page))
+        return;
+    CString text;
+    button.GetWindowText(text);
+    const std::u32string wide = platform::WideFromUtf8(text.Str());
+    WCHAR caption[128] = {};
+    for (size_t i = 0; i < wide.size() && i < 127; ++i)
+        caption[i] = WCHAR(wide[i]);
+    button.m_smallCaption = 1;
+    button.SetCaption(caption);
 }
 } // namespace prefpage

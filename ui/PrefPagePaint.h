@@ -4,6 +4,8 @@
 
 #include "Wnd.h"
 
+class CTCButton;
+
 class CParameterSet;
 
 namespace prefpage
@@ -18,4 +20,7 @@ RECT ControlRect(const CWnd& page, UINT id, int shrink);
 void FillColor(HDC dc, const RECT& rect, COLORREF color);
 // A one-pixel frame just inside the rectangle.
 void Frame(HDC dc, const RECT& rect, COLORREF color);
+// The page's Default button: the picture 3345 on the template's button,
+// captioned with the template's text in the small caption font.
+void SetUpDefaultButton(CTCButton& button, CWnd& page);
 } // namespace prefpage

@@ -47,8 +47,7 @@ BOOL CPrefSelectionDlg::OnInitDialog()
     TakeMatte(matte);
     m_swatch = prefpage::ControlRect(*this, IDC_PREF_MATTE_SWATCH, 1);
     m_preview = prefpage::ControlRect(*this, IDC_PREF_PREVIEW, 0);
-    m_default.LoadImage(IDP_PREF_DEFAULT).GetCode();
-    m_default.SubclassDlgItem(IDC_PREF_DEFAULT, this);
+    prefpage::SetUpDefaultButton(m_default, *this);
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return TRUE;
 }

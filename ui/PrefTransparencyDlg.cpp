@@ -64,8 +64,7 @@ BOOL CPrefTransparencyDlg::OnInitDialog()
     m_swatch2 = prefpage::ControlRect(*this, IDC_PREF_SWATCH_2, 1);
     m_preview = prefpage::ControlRect(*this, IDC_PREF_PREVIEW, 0);
     SelectMatchingPreset();
-    m_default.LoadImage(IDP_PREF_DEFAULT).GetCode();
-    m_default.SubclassDlgItem(IDC_PREF_DEFAULT, this);
+    prefpage::SetUpDefaultButton(m_default, *this);
     return TRUE;
 }
 
