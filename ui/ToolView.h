@@ -11,6 +11,7 @@
 // done message.
 #pragma once
 
+#include "CmdUI.h"
 #include "ImageView.h"
 
 class CControlsDlg;
@@ -72,6 +73,9 @@ class CToolView : public CImageView
     void OnZoomIn();
     void OnZoomOut();
     void OnToolRange(UINT id);
+    // The tool command's button or menu item is checked when it names the
+    // current tool.
+    void OnUpdateToolRange(CCmdUI* cmdUI);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);

@@ -65,7 +65,12 @@ platform::CDlgTemplate PresetsTemplate()
 class CPresetsMainDlg : public CPluginMainDlg
 {
   public:
-    CPresetsMainDlg() : CPluginMainDlg(0, 0, RUNTIME_CLASS(CToolView), 0) { InitModalIndirect(PresetsTemplate()); }
+    // Without a dialog toolbar: the test template has no toolbar resource.
+    CPresetsMainDlg() : CPluginMainDlg(0, 0, RUNTIME_CLASS(CToolView), 0)
+    {
+        m_bToolbarWanted = FALSE;
+        InitModalIndirect(PresetsTemplate());
+    }
     int RestartPreview(BOOL delayed) override
     {
         restarts.push_back(delayed);
@@ -420,7 +425,6 @@ TEST_F(MainDlgPresetsTest, DefaultResetsTheFlaggedValuesAndRestartsAtOnce)
         {
             s.RunUntilIdle();
             dlg.m_pPanel = &panel;
-            dlg.FillPresetList();
             EXPECT_EQ(Rows(s.Item(IDC_PRESETS)), (std::vector<std::string>{"Default", "Portrait"}));
             EXPECT_EQ(s.Selection(IDC_PRESETS), 1);
             radius->SetInt(77);
@@ -453,7 +457,6 @@ TEST_F(MainDlgPresetsTest, APresetThatCannotBeReadChangesNoValue)
         {
             s.RunUntilIdle();
             dlg.m_pPanel = &panel;
-            dlg.FillPresetList();
             std::vector<std::string> rows = Rows(s.Item(IDC_PRESETS));
             ASSERT_EQ(rows.size(), 4u);
             auto row = [&](const std::string& name)
@@ -518,7 +521,6 @@ TEST_F(MainDlgPresetsTest, SaveAndDeleteFillTheListAgain)
         [&](CModalSession& s)
         {
             s.RunUntilIdle();
-            dlg.FillPresetList();
             EXPECT_EQ(Rows(s.Item(IDC_PRESETS)), (std::vector<std::string>{"Default"}));
             radius->SetInt(33);
             driver.OnNextModal(
