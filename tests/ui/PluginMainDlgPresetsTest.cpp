@@ -546,3 +546,20 @@ TEST_F(MainDlgPresetsTest, SaveAndDeleteFillTheListAgain)
     dlg.DoModal();
     EXPECT_EQ(driver.PendingScripts(), 0u);
 }
+
+TEST_F(MainDlgPresetsTest, EscapeCancelsAndEnterIsOk)
+{
+    for (UINT key : {UINT(VK_ESCAPE), UINT(VK_RETURN)})
+    {
+        CPresetsMainDlg dlg;
+        Configure(dlg);
+        driver.OnNextModal(
+            [&](CModalSession& s)
+            {
+                s.RunUntilIdle();
+                s.PostKey(key);
+                EXPECT_FALSE(s.RunUntilIdle()) << key << " focus " << ::GetDlgCtrlID(::GetFocus());
+            });
+        EXPECT_EQ(dlg.DoModal(), key == VK_ESCAPE ? IDCANCEL : IDOK);
+    }
+}
