@@ -94,3 +94,51 @@ TEST(DialogKeys, EscapeIsCancelAndAChildPageHandsBothKeysOn)
         EXPECT_EQ(dlg.oks, key == VK_RETURN ? 1 : 0);
     }
 }
+
+TEST(DialogKeys, ADialogWithoutTabStopsStillTakesEscapeAndEnter)
+{
+    for (UINT key : {UINT(VK_ESCAPE), UINT(VK_RETURN)})
+    {
+        platform::CDlgTemplate dlg = wintest::NameDialog();
+        for (auto& item : dlg.items)
+            item.style &= ~static_cast<DWORD>(WS_TABSTOP);
+        CUiDriver driver;
+        CKeysDlg keys;
+        keys.InitModalIndirect(dlg);
+        driver.OnNextModal(
+            [&](CModalSession& s)
+            {
+                ASSERT_TRUE(s.RunUntilIdle());
+                EXPECT_EQ(::GetFocus(), s.Dialog());
+                ASSERT_TRUE(s.PostKey(key));
+                EXPECT_FALSE(s.RunUntilIdle());
+            });
+        EXPECT_EQ(keys.DoModal(), key == VK_ESCAPE ? IDCANCEL : IDOK);
+    }
+}
+
+TEST(DialogKeys, AfterANestedDialogWithoutOwnerTheKeysReachTheOuterOne)
+{
+    CUiDriver driver;
+    CKeysDlg outer;
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            ASSERT_TRUE(s.RunUntilIdle());
+            const HWND focused = ::GetFocus();
+            driver.OnNextModal(
+                [](CModalSession& inner)
+                {
+                    inner.RunUntilIdle();
+                    inner.PostKey(VK_ESCAPE);
+                    EXPECT_FALSE(inner.RunUntilIdle());
+                });
+            CKeysDlg nested; // no parent, as the colour dialog is run
+            EXPECT_EQ(nested.DoModal(), IDCANCEL);
+            EXPECT_EQ(::GetFocus(), focused);
+            ASSERT_TRUE(s.PostKey(VK_ESCAPE));
+            EXPECT_FALSE(s.RunUntilIdle());
+        });
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(outer.cancels, 1);
+}

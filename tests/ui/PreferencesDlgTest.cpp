@@ -239,7 +239,8 @@ TEST_F(PreferencesTest, ASwatchTakesTheColourDialogsChoiceOnOkOnly)
             EXPECT_EQ(page->GetColor1(), COLORREF(0xC0C0C0));
             EXPECT_EQ(page->GetColor2(), COLORREF(0x808080));
             EXPECT_EQ(s.Selection(IDC_PREF_MATTE_PRESETS), 1);
-            EXPECT_TRUE(s.PostClick(IDCANCEL));
+            // The keys reach the preferences again once the colour dialog is gone.
+            EXPECT_TRUE(s.PostKey(VK_ESCAPE));
             EXPECT_FALSE(s.RunUntilIdle());
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
