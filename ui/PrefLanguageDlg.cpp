@@ -19,9 +19,6 @@ const ResourceDllTable* GetResourceDllTable()
     return app ? &app->GetResourceDlls() : nullptr;
 }
 
-BEGIN_MESSAGE_MAP(CPrefLanguageDlg, CPreferencesChildDlg)
-END_MESSAGE_MAP()
-
 CPrefLanguageDlg::CPrefLanguageDlg() : CPreferencesChildDlg(IDD_PREF_LANGUAGE) {}
 
 WORD CPrefLanguageDlg::SavedLanguage() const
@@ -80,7 +77,8 @@ void CPrefLanguageDlg::Apply()
         if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS)
         {
             const DWORD value = chosen;
-            RegSetValueExA(key, "Language", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+            RegSetValueExA(key, "Language", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                           sizeof value);
             RegCloseKey(key);
         }
         if (CGenericParameter* p = m_pPreferences->FindById(VP_LANGUAGE))

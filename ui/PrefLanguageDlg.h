@@ -3,16 +3,11 @@
 // plug-in; it takes effect when the next run loads its library.
 #pragma once
 
+#include "DialogIds.h"
 #include "PreferencesDlg.h"
 #include "UniListBox.h"
 
 struct ResourceDllTable;
-
-constexpr UINT IDD_PREF_LANGUAGE = 3360;
-constexpr UINT IDC_PREF_LANGUAGES = 3203;
-// The message shown when another language is chosen, and its caption.
-constexpr UINT IDS_LANGUAGE_CHANGED = 314;
-constexpr UINT IDS_PREFERENCES_CAPTION = 57346;
 
 // The language resource libraries of the application; null while there is
 // no application.
@@ -38,6 +33,4 @@ class CPrefLanguageDlg : public CPreferencesChildDlg
 
   protected:
     BOOL OnInitDialog() override;
-
-    DECLARE_MESSAGE_MAP()
 };

@@ -4,14 +4,11 @@
 // background.
 #pragma once
 
+#include "DialogIds.h"
 #include "EditNum.h"
 #include "PrefTransparencyDlg.h"
 #include "PreferencesDlg.h"
 #include "TCButton.h"
-
-constexpr UINT IDD_PREF_SELECTION = 3354;
-constexpr UINT IDC_PREF_MATTE_SWATCH = 2006;
-constexpr UINT IDC_PREF_OPACITY = 2003;
 
 // The opacity in percent that a matte's alpha byte shows as, and back.
 int AlphaToPercent(int alpha);

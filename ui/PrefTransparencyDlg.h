@@ -4,25 +4,11 @@
 // and a preview of the checkerboard.
 #pragma once
 
+#include "DialogIds.h"
 #include "EditNum.h"
 #include "PreferencesDlg.h"
 #include "TCButton.h"
 #include "UniListBox.h"
-
-constexpr UINT IDD_PREF_TRANSPARENCY = 3352;
-// Controls of the pages (the Default button and the preview on both pages).
-constexpr UINT IDC_PREF_DEFAULT = 1029;
-constexpr UINT IDC_PREF_MATTE_PRESETS = 1035;
-constexpr UINT IDC_PREF_SWATCH_1 = 2012;
-constexpr UINT IDC_PREF_SWATCH_2 = 1031;
-constexpr UINT IDC_PREF_PREVIEW = 1032;
-constexpr UINT IDC_PREF_CELL_SIZE = 2008;
-// The picture of the pages' Default buttons.
-constexpr UINT IDP_PREF_DEFAULT = 3345;
-// The shown names of the matte presets.
-constexpr UINT IDS_MATTE_DARK = 315;
-constexpr UINT IDS_MATTE_MEDIUM = 316;
-constexpr UINT IDS_MATTE_LIGHT = 317;
 
 struct CMattePreset
 {

@@ -8,6 +8,7 @@
 // placeholder.
 #pragma once
 
+#include "DialogIds.h"
 #include "AfxString.h"
 #include "Dialog.h"
 #include "UniListBox.h"
@@ -16,14 +17,6 @@
 
 class CParameterSet;
 
-// Template and controls of the preferences dialog.
-constexpr UINT IDD_PREFERENCES = 3349;
-constexpr UINT IDC_PREF_PAGE_LIST = 1054;   // the page list
-constexpr UINT IDC_PREF_PAGE_HOLDER = 1056; // placeholder of the pages
-// The shown names of the three pages.
-constexpr UINT IDS_PAGE_TRANSPARENCY = 311;
-constexpr UINT IDS_PAGE_SELECTION = 312;
-constexpr UINT IDS_PAGE_LANGUAGE = 313;
 // The most pages one dialog holds.
 constexpr int kMaxPreferencePages = 32;
 

@@ -44,8 +44,8 @@ class CChildPage : public CDialog
         dlg.exStyle = WS_EX_CONTROLPARENT;
         dlg.cx = 60;
         dlg.cy = 20;
-        dlg.items = {platform::MakeDlgItem("EDIT", 3001, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 2, 2,
-                                           50, 12)};
+        dlg.items = {platform::MakeDlgItem("EDIT", 3001, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
+                                           2, 2, 50, 12)};
         return CreateIndirect(dlg, parent);
     }
 };

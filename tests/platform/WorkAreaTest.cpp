@@ -35,7 +35,8 @@ TEST(WorkArea, EmptyAreasAndAreasOffTheScreenAreRefused)
     const RECT refused[] = {{0, 0, 0, 0}, {10, 10, 5, 20}, {-10, 0, 800, 600}, {0, 0, 4000, 600}};
     for (const RECT& r : refused)
     {
-        EXPECT_FALSE(platform::SetWorkArea(&r)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_FALSE(platform::SetWorkArea(&r))
+            << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         EXPECT_EQ(Current().right, 1920);
         EXPECT_EQ(Current().bottom, 1040);
     }

@@ -350,7 +350,7 @@ TEST_F(MainDlgPresetsTest, ExtraPagesOfThePanelFollowTheTablesPages)
     panel.ids = none;
     panel.extra.titles = {CString("Extra"), CString("Not a page")};
     panel.extra.pages[0] = new CPrefSelectionDlg; // passes to the preferences
-    CDialog notAPage;                            // stays the panel's
+    CDialog notAPage;                             // stays the panel's
     panel.extra.pages[1] = &notAPage;
     panel.extra.count = 2;
     dlg.m_pPanel = &panel;

@@ -228,7 +228,8 @@ TEST_F(PreferencesTest, ASwatchTakesTheColourDialogsChoiceOnOkOnly)
                         for (int id : {COLOR_RED, COLOR_GREEN, COLOR_BLUE})
                         {
                             ::SetWindowTextA(c.Item(id), std::to_string(grey).c_str());
-                            ::SendMessageA(c.Dialog(), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), LPARAM(c.Item(id)));
+                            ::SendMessageA(c.Dialog(), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
+                                           LPARAM(c.Item(id)));
                         }
                         c.PostClick(IDOK);
                         EXPECT_FALSE(c.RunUntilIdle());

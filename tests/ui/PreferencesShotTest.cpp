@@ -50,7 +50,8 @@ class CShownPreferences : public CPreferencesDlg
         auto* selection = dynamic_cast<CPrefSelectionDlg*>(GetPage(1));
         // A cell of the checker preview in colour 2 (row 0, column 1), and
         // the middle of the selection preview.
-        checker2 = at(transparency->m_hWnd, POINT{transparency->m_preview.left + 20, transparency->m_preview.top + 4});
+        checker2 = at(transparency->m_hWnd,
+                      POINT{transparency->m_preview.left + 20, transparency->m_preview.top + 4});
         matte = at(selection->m_hWnd, POINT{(selection->m_preview.left + selection->m_preview.right) / 2,
                                             (selection->m_preview.top + selection->m_preview.bottom) / 2});
         cancel = at(::GetDlgItem(m_hWnd, IDCANCEL), POINT{10, 8});
@@ -87,52 +88,54 @@ TEST(PreferencesShot, EveryPageOnAnXvfbDisplay)
     dlg.AddPage("Change language", new CPrefLanguageDlg);
     dlg.SetPreferenceSet(&prefs);
 
-    auto person = std::async(
-        std::launch::async,
-        [&]() -> std::string
-        {
-            CXTestUser user(server.Name());
-            if (!user.Ready())
-                return "no XTest connection";
-            const Window window = user.WaitForWindow("Preferences", 20);
-            if (!window || !dlg.ready)
-                return "the preferences never showed";
-            int wx, wy, ww, wh;
-            user.Geometry(window, wx, wy, ww, wh);
-            std::string failure;
-            const char* names[] = {"ui-preferences-transparency.png", "ui-preferences-selection.png",
-                                   "ui-preferences-language.png"};
-            for (int page = 0; page < 3; ++page)
-            {
-                user.ClickAt(wx + dlg.rows[page].x, wy + dlg.rows[page].y);
-                user.MoveTo(wx + ww - 4, wy + wh - 4);
-                user.Sync();
-                std::this_thread::sleep_for(400ms);
-                CCapture capture = user.Capture(window);
-                std::string saveError;
-                if (!capture.SavePng(testsupport::ArtefactPath(names[page]), saveError))
-                    failure += " " + saveError + " " + std::to_string(wx) + "," + std::to_string(wy) + " " + std::to_string(ww) + "x" + std::to_string(wh) + ";";
-                else if (page == 0)
-                {
-                    // Medium grey: colour 2 is 0x808080 in the preview's second cell.
-                    const uint8_t* p = capture.Pixel(dlg.checker2.x, dlg.checker2.y);
-                    if (p[0] != 0x80 || p[1] != 0x80 || p[2] != 0x80)
-                        failure += " no checker preview;";
-                }
-                else if (page == 1)
-                {
-                    // Half-opaque red over 0xC8C8C8: red 227, green and blue 100.
-                    const uint8_t* p = capture.Pixel(dlg.matte.x, dlg.matte.y);
-                    if (p[2] != 227 || p[1] != 100 || p[0] != 100)
-                        failure += " no matte preview;";
-                }
-            }
-            user.ClickAt(wx + dlg.cancel.x, wy + dlg.cancel.y);
-            std::this_thread::sleep_for(300ms);
-            if (user.IsShown("Preferences"))
-                PostMessageA(dlg.hwnd, WM_COMMAND, IDCANCEL, 0);
-            return failure;
-        });
+    auto person =
+        std::async(std::launch::async,
+                   [&]() -> std::string
+                   {
+                       CXTestUser user(server.Name());
+                       if (!user.Ready())
+                           return "no XTest connection";
+                       const Window window = user.WaitForWindow("Preferences", 20);
+                       if (!window || !dlg.ready)
+                           return "the preferences never showed";
+                       int wx, wy, ww, wh;
+                       user.Geometry(window, wx, wy, ww, wh);
+                       std::string failure;
+                       const char* names[] = {"ui-preferences-transparency.png",
+                                              "ui-preferences-selection.png", "ui-preferences-language.png"};
+                       for (int page = 0; page < 3; ++page)
+                       {
+                           user.ClickAt(wx + dlg.rows[page].x, wy + dlg.rows[page].y);
+                           user.MoveTo(wx + ww - 4, wy + wh - 4);
+                           user.Sync();
+                           std::this_thread::sleep_for(400ms);
+                           CCapture capture = user.Capture(window);
+                           std::string saveError;
+                           if (!capture.SavePng(testsupport::ArtefactPath(names[page]), saveError))
+                               failure += " " + saveError + " " + std::to_string(wx) + "," +
+                                          std::to_string(wy) + " " + std::to_string(ww) + "x" +
+                                          std::to_string(wh) + ";";
+                           else if (page == 0)
+                           {
+                               // Medium grey: colour 2 is 0x808080 in the preview's second cell.
+                               const uint8_t* p = capture.Pixel(dlg.checker2.x, dlg.checker2.y);
+                               if (p[0] != 0x80 || p[1] != 0x80 || p[2] != 0x80)
+                                   failure += " no checker preview;";
+                           }
+                           else if (page == 1)
+                           {
+                               // Half-opaque red over 0xC8C8C8: red 227, green and blue 100.
+                               const uint8_t* p = capture.Pixel(dlg.matte.x, dlg.matte.y);
+                               if (p[2] != 227 || p[1] != 100 || p[0] != 100)
+                                   failure += " no matte preview;";
+                           }
+                       }
+                       user.ClickAt(wx + dlg.cancel.x, wy + dlg.cancel.y);
+                       std::this_thread::sleep_for(300ms);
+                       if (user.IsShown("Preferences"))
+                           PostMessageA(dlg.hwnd, WM_COMMAND, IDCANCEL, 0);
+                       return failure;
+                   });
     // Should the person never end it, a watchdog posts Cancel.
     std::atomic<bool> done{false};
     std::thread watchdog(
