@@ -76,7 +76,7 @@ class CFramePanel : public CControlsDlg
 class CTestOrbrynDlg : public COrbrynMainDlg
 {
   public:
-    CTestOrbrynDlg() { m_bToolbarWanted = FALSE; } // TEMPORARY until toolbar 128 lands
+    CTestOrbrynDlg() = default;
     CTCButton& Zoom() { return m_zoomTool; }
     CTCButton& Hand() { return m_handTool; }
     CTCButton& Brush() { return m_brushTool; }
