@@ -33,4 +33,7 @@ class CPrefLanguageDlg : public CPreferencesChildDlg
 
   protected:
     BOOL OnInitDialog() override;
+    // Says that the language applies at the next start, writes it as
+    // "Language" under the application's key and into the set.
+    void StoreLanguage(WORD chosen);
 };

@@ -110,7 +110,8 @@ void CPrefSelectionDlg::OnPaint()
 
 void CPrefSelectionDlg::Apply()
 {
-    if (!m_pPreferences)
+    // A page whose window was never made holds no choice of the user's.
+    if (!m_pPreferences || !m_hWnd)
         return;
     const int percent = m_opacity.m_hWnd ? m_opacity.GetInt() : int(m_opacity.m_value);
     const COLORREF matte = COLORREF(PercentToAlpha(percent)) << 24 | (m_matte & 0xFFFFFF);

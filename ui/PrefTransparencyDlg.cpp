@@ -158,7 +158,8 @@ void CPrefTransparencyDlg::OnPaint()
 
 void CPrefTransparencyDlg::Apply()
 {
-    if (!m_pPreferences)
+    // A page whose window was never made holds no choice of the user's.
+    if (!m_pPreferences || !m_hWnd)
         return;
     if (CGenericParameter* p = m_pPreferences->FindById(VP_CHECKER_MATTE_1))
         p->SetColor(m_color1);

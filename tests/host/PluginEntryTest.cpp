@@ -247,11 +247,16 @@ TEST_F(PluginSession, BothRoadsSaveTheDialogsOwnSettings)
         host.descriptorParameters.playInfo = dialog ? HOST_DIALOG_DISPLAY : HOST_DIALOG_DONT_DISPLAY;
         RunFilter(doc);
         DWORD brush = 0, width = 0;
-        // The dialog objects were never shown: their sets have no name and
-        // are saved under the registry root of the sets.
+        // The panel was never shown: its set has no name and is saved under
+        // the registry root of the sets.
         EXPECT_TRUE(RegistryValue("Software\\Vantrel", "BrushSize", &brush)) << dialog;
         EXPECT_EQ(brush, 50u);
-        EXPECT_TRUE(RegistryValue("Software\\Vantrel", "DialogWidth", &width)) << dialog;
+        // The main dialog names its view preferences (the product's key)
+        // as soon as its window is set up, before its panel fails; without
+        // the dialog they stay unnamed.
+        EXPECT_TRUE(RegistryValue(dialog ? "Software\\Vantrel\\Orbryn Zent\\2.3" : "Software\\Vantrel",
+                                  "DialogWidth", &width))
+            << dialog;
         EXPECT_EQ(width, dialog ? 1024u : 800u);
     }
 }

@@ -401,3 +401,25 @@ TEST_F(PreferencesTest, CancelLeavesTheRegistryAndEveryPreference)
     for (const auto& [id, parameter] : snapshot.Parameters())
         EXPECT_TRUE(parameter->Equals(*prefs().FindById(id))) << snapshot.Names().at(id);
 }
+
+TEST_F(PreferencesTest, APageWithoutItsWindowWritesNothing)
+{
+    // A page that could not be made (no window) still gets Apply on OK: it
+    // holds no choice of the user's and leaves the set, and the registry, alone.
+    prefs().FindById(VP_CHECKER_MATTE_1)->SetColor(0x808080);
+    prefs().FindById(VP_SELECTION_MATTE)->SetColor(0x20FF0000);
+    CPrefTransparencyDlg transparency;
+    CPrefSelectionDlg selection;
+    CPrefLanguageDlg language;
+    for (CPreferencesChildDlg* page :
+         {static_cast<CPreferencesChildDlg*>(&transparency), static_cast<CPreferencesChildDlg*>(&selection),
+          static_cast<CPreferencesChildDlg*>(&language)})
+    {
+        page->m_pPreferences = &prefs();
+        page->Apply();
+    }
+    EXPECT_EQ(ColorOf(prefs(), VP_CHECKER_MATTE_1), COLORREF(0x808080));
+    EXPECT_EQ(ColorOf(prefs(), VP_SELECTION_MATTE), COLORREF(0x20FF0000));
+    EXPECT_EQ(ProductValue("CheckerMatte1"), -1);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
