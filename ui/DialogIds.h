@@ -83,6 +83,8 @@ constexpr UINT IDP_TOOL_MASKBRUSH = 3610;
 constexpr UINT IDS_TIP_OK = 129, IDS_TIP_CANCEL = 130, IDS_TIP_HELP = 131;
 constexpr UINT IDS_TIP_TOOL_ZOOM = 137, IDS_TIP_TOOL_HAND = 138;
 constexpr UINT IDS_TIP_PREFERENCES = 170;
+// A preset chosen in the presets combo box could not be loaded.
+constexpr UINT IDS_PRESET_NOT_LOADED = 177;
 constexpr UINT IDS_CAPTION_OK = 179, IDS_CAPTION_CANCEL = 180, IDS_CAPTION_HELP = 181;
 constexpr UINT IDS_TIP_TOOL_MASKBRUSH = 32778;
 
@@ -93,3 +95,78 @@ constexpr UINT_PTR IDT_RESTART = 17;      // processing layer: delayed restart, 
 constexpr UINT kViewRegionDelay = 200;
 constexpr UINT kBrushOutlinePeriod = 200;
 constexpr UINT kRestartDelay = 50;
+
+// ---- the controls panel (template 3517) ----------------------------------
+constexpr UINT IDT_CHANGE = 1; // panel: 200 ms after the last value change
+constexpr UINT kChangeDelay = 200;
+constexpr UINT IDC_EDGE_SHARPNESS_EDIT = 3019;
+constexpr UINT IDC_EDGE_SHARPNESS_CURVE = 3020;
+constexpr UINT IDC_EDGE_SHARPNESS_SLIDER = 3021;
+constexpr UINT IDC_RADIUS_EDIT = 3022;
+constexpr UINT IDC_RADIUS_SLIDER = 3023;
+constexpr UINT IDC_SHARPENING_GROUP = 3024;
+constexpr UINT IDC_BRUSH_SIZE_EDIT = 3025;
+constexpr UINT IDC_BRUSH_SIZE_SLIDER = 3026;
+constexpr UINT IDC_BRUSH_HARDNESS_EDIT = 3027;
+constexpr UINT IDC_LINE_CONTRAST_EDIT = 3028;
+constexpr UINT IDC_LINE_CONTRAST_CURVE = 3029;
+constexpr UINT IDC_LINE_CONTRAST_SLIDER = 3030;
+constexpr UINT IDC_NOISE_GROUP = 3031;
+constexpr UINT IDC_PREVENT_NOISE = 3032;
+constexpr UINT IDC_NOISE_PREVIEW = 3033;
+constexpr UINT IDC_NOISE_FACTOR_EDIT = 3034;
+constexpr UINT IDC_NOISE_FACTOR_SLIDER = 3035;
+constexpr UINT IDC_NOISE_REGION_TEXT = 3036;
+constexpr UINT IDC_NOISE_PREVIEW_TEXT = 3037;
+constexpr UINT IDC_NAVIGATOR = 3038;
+constexpr UINT IDC_NOISE_FACTOR_TEXT = 3039;
+constexpr UINT IDC_BRUSH_HARDNESS_SLIDER = 3040;
+constexpr UINT IDC_REMOVE_JPEG = 3041;
+constexpr UINT IDC_BRUSH_OPACITY_EDIT = 3044;
+constexpr UINT IDC_BRUSH_OPACITY_SLIDER = 3045;
+constexpr UINT IDC_RESET_MASK = 3204;
+constexpr UINT IDC_BRUSH_GROUP = 3205;
+constexpr UINT IDC_BRUSH_MODE_COPY = 3206;   // brush mode 0: paint back the unchanged copy
+constexpr UINT IDC_BRUSH_MODE_RESULT = 3207; // brush mode 1: paint the processed result
+// Pictures and strings of the panel.
+constexpr UINT IDP_RESET_MASK = 3550;
+constexpr UINT IDS_HINT_TOOL_ZOOM = 160;
+constexpr UINT IDS_HINT_TOOL_HAND = 161;
+constexpr UINT IDS_HINT_TOOL_MASKBRUSH = 32800;
+constexpr UINT IDS_TIP_SAVE_PRESET = 503;
+constexpr UINT IDS_TIP_DELETE_PRESET = 504;
+
+// ---- the preferences dialog and its pages ------------------------------
+// Template and controls of the preferences dialog.
+constexpr UINT IDD_PREFERENCES = 3349;
+constexpr UINT IDC_PREF_PAGE_LIST = 1054;   // the page list
+constexpr UINT IDC_PREF_PAGE_HOLDER = 1056; // placeholder of the pages
+// The shown names of the three pages.
+constexpr UINT IDS_PAGE_TRANSPARENCY = 311;
+constexpr UINT IDS_PAGE_SELECTION = 312;
+constexpr UINT IDS_PAGE_LANGUAGE = 313;
+// The Transparency page.
+constexpr UINT IDD_PREF_TRANSPARENCY = 3352;
+// Controls of the pages (the Default button and the preview on both pages).
+constexpr UINT IDC_PREF_DEFAULT = 1029;
+constexpr UINT IDC_PREF_MATTE_PRESETS = 1035;
+constexpr UINT IDC_PREF_SWATCH_1 = 2012;
+constexpr UINT IDC_PREF_SWATCH_2 = 1031;
+constexpr UINT IDC_PREF_PREVIEW = 1032;
+constexpr UINT IDC_PREF_CELL_SIZE = 2008;
+// The picture of the pages' Default buttons.
+constexpr UINT IDP_PREF_DEFAULT = 3345;
+// The shown names of the matte presets.
+constexpr UINT IDS_MATTE_DARK = 315;
+constexpr UINT IDS_MATTE_MEDIUM = 316;
+constexpr UINT IDS_MATTE_LIGHT = 317;
+// The Selection page.
+constexpr UINT IDD_PREF_SELECTION = 3354;
+constexpr UINT IDC_PREF_MATTE_SWATCH = 2006;
+constexpr UINT IDC_PREF_OPACITY = 2003;
+// The Change language page.
+constexpr UINT IDD_PREF_LANGUAGE = 3360;
+constexpr UINT IDC_PREF_LANGUAGES = 3203;
+// The message shown when another language is chosen, and its caption.
+constexpr UINT IDS_LANGUAGE_CHANGED = 314;
+constexpr UINT IDS_PREFERENCES_CAPTION = 57346;
