@@ -78,10 +78,14 @@ std::basic_string<WCHAR> Wide(const std::string& text)
     return std::basic_string<WCHAR>(wide.begin(), wide.end());
 }
 
+// Enables or disables a control and has it drawn again in its new look.
 void EnableItem(CWnd* dialog, UINT id, BOOL enable)
 {
     if (CWnd* item = dialog ? dialog->GetDlgItem(int(id)) : nullptr)
+    {
         item->EnableWindow(enable);
+        ::InvalidateRect(item->m_hWnd, nullptr, TRUE);
+    }
 }
 } // namespace
 
@@ -602,8 +606,7 @@ void CControlsDlg::EnableBrushControls(BOOL enable)
     m_brushSize.EnableAll(enable);
     m_brushHardness.EnableAll(enable);
     m_brushOpacity.EnableAll(enable);
-    if (m_resetMaskBtn.m_hWnd)
-        m_resetMaskBtn.EnableWindow(enable);
+    EnableItem(this, IDC_RESET_MASK, enable);
 }
 
 void CControlsDlg::OnProcessDone()
