@@ -8,6 +8,7 @@
 #include "WinModule.h"
 #include "WinPaint.h"
 #include "WinResource.h"
+#include "WinToolTip.h"
 #include "WinWindow.h"
 
 #include <algorithm>
@@ -83,6 +84,17 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horz)
     return size;
 }
 
+BOOL CControlBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (CWnd::OnNotify(wParam, lParam, result))
+        return TRUE;
+    CWnd* parent = GetParent();
+    if (!parent || !parent->m_hWnd)
+        return FALSE;
+    *result = parent->SendMessage(WM_NOTIFY, wParam, lParam);
+    return TRUE;
+}
+
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
     if (IsWindowVisible())
@@ -133,7 +145,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT borders, UINT id)
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, RECT borders, UINT id)
 {
     if (!parent || !parent->m_hWnd)
         return FALSE;
@@ -144,8 +156,13 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT borders, UINT id)
     // The CBRS_ bits are the bar's; the window keeps the window bits.
     m_dwStyle = style & 0xFFFF;
     DWORD windowStyle = (style & 0xFFFF0000u) | WS_CHILD;
+    m_dwCtrlStyle = ctrlStyle;
     RECT rect{0, 0, 0, 0};
-    return CWnd::CreateEx(0, nullptr, nullptr, windowStyle, rect, parent, id);
+    if (!CWnd::CreateEx(0, nullptr, nullptr, windowStyle, rect, parent, id))
+        return FALSE;
+    if ((ctrlStyle & TBSTYLE_TOOLTIPS) || (m_dwStyle & CBRS_TOOLTIPS))
+        EnableToolTips(TRUE);
+    return TRUE;
 }
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id)
@@ -295,6 +312,24 @@ void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler)
         state.m_nID = m_buttons[i].id;
         state.DoUpdate(target, disableIfNoHandler);
     }
+}
+
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFOA* info) const
+{
+    const int index = HitButton(point);
+    if (index < 0)
+        return -1;
+    const Button& b = m_buttons[index];
+    if (info)
+    {
+        *info = TOOLINFOA{};
+        info->cbSize = sizeof(TOOLINFOA);
+        info->hwnd = m_hWnd;
+        info->uId = b.id;
+        info->rect = b.rect;
+        info->lpszText = LPSTR_TEXTCALLBACKA;
+    }
+    return static_cast<INT_PTR>(b.id);
 }
 
 int CToolBar::HitButton(CPoint point) const
