@@ -1,4 +1,4 @@
-// What a user sees of the controls panel: the panel in a main dialog on a
+// What a user sees of the controls panel: the product's main dialog on a
 // private Xvfb display, with the hand tool (brush settings disabled) and
 // with the mask brush (brush settings enabled), captured from the server
 // and kept as test artefacts.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +63,20 @@ class ControlsDlgTest : public ::testing::Test
         run->dialog.m_pCommand = &run->command;
         run->dialog.m_pPanel = &run->panel;
         return run;
+    }
+
+    // Runs the dialog with the script; the script must have run to its end.
+    void Show(CRun& run, std::function<void(CModalSession&)> script, INT_PTR expected)
+    {
+        bool ran = false;
+        driver.OnNextModal(
+            [&](CModalSession& s)
+            {
+                script(s);
+                ran = true;
+            });
+        EXPECT_EQ(run.dialog.DoModal(), expected);
+        EXPECT_TRUE(ran) << "the script did not run to its end";
     }
 
     // Runs until the worker has ended and its last message was handled.
@@ -145,7 +160,8 @@ void PressThumb(CModalSession& s, CSSliderCtrl* slider)
 TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
 {
     auto run = Build(200, 150);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -157,17 +173,20 @@ TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
             s.PostPointerMove(start);
             s.PostButton(start, true);
             s.RunUntilIdle();
-            // Twenty moves, one every 100 ms over two seconds: no restart
-            // while the thumb moves.
+            // Twenty moves, one every 100 ms over two seconds, each by more
+            // than one step: no restart while the thumb moves.
+            const int step = int(std::ceil(slider->ValueToPixel(1) - slider->ValueToPixel(0))) + 1;
             for (int i = 1; i <= 20; ++i)
             {
                 s.Advance(0.1);
                 s.RunUntilIdle();
-                s.PostPointerMove(POINT{start.x + 2 * i, start.y});
+                const double was = slider->GetValue();
+                s.PostPointerMove(POINT{start.x + step * i, start.y});
                 s.RunUntilIdle();
+                EXPECT_GT(slider->GetValue(), was) << "move " << i;
                 EXPECT_EQ(run->command.m_nJobNumber, jobs) << "move " << i;
             }
-            s.PostButton(POINT{start.x + 40, start.y}, false);
+            s.PostButton(POINT{start.x + step * 20, start.y}, false);
             s.RunUntilIdle();
             const int dragged = int(slider->GetValue());
             EXPECT_GT(dragged, before + 20);
@@ -188,14 +207,15 @@ TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
             EXPECT_EQ(run->command.m_nJobNumber, jobs + 1);
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, ASliderMovedAndPutBackWithin200msRestartsNothing)
 {
     auto run = Build(200, 150);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -222,14 +242,15 @@ TEST_F(ControlsDlgTest, ASliderMovedAndPutBackWithin200msRestartsNothing)
             EXPECT_TRUE(s.IsEnabled(IDOK));
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, PreventNoiseAmplificationRestartsAtOnceAndSwitchesTheNoiseControls)
 {
     auto run = Build(200, 150);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -253,15 +274,16 @@ TEST_F(ControlsDlgTest, PreventNoiseAmplificationRestartsAtOnceAndSwitchesTheNoi
             }
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, OkBeforeTheFirstPreviewRunsAWholeImageJobAndClosesWhenItIsDone)
 {
     auto run = Build(200, 150);
     run->command.Close();
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             s.RunUntilIdle();
@@ -284,8 +306,8 @@ TEST_F(ControlsDlgTest, OkBeforeTheFirstPreviewRunsAWholeImageJobAndClosesWhenIt
             run->command.Open();
             WaitForJob(s, run->command);
             EXPECT_FALSE(s.IsRunning());
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDOK);
+        },
+        IDOK);
     CBandedImage expected;
     ProcessedWith(run->command.m_parameters, expected);
     EXPECT_TRUE(SamePixels(host.image, expected));
@@ -296,7 +318,8 @@ TEST_F(ControlsDlgTest, Ok100msAfterAChangeClosesWithTheNewValues)
 {
     auto run = Build(200, 150);
     int changed = 0;
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -322,8 +345,8 @@ TEST_F(ControlsDlgTest, Ok100msAfterAChangeClosesWithTheNewValues)
             EXPECT_EQ(run->command.m_nJobNumber, jobs + 1);
             WaitForJob(s, run->command);
             EXPECT_FALSE(s.IsRunning());
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDOK);
+        },
+        IDOK);
     EXPECT_EQ(Int(run->command.m_parameters, CCmdOrbryn::PARAM_RADIUS), changed);
     CBandedImage expected;
     ProcessedWith(run->command.m_parameters, expected);
@@ -335,7 +358,8 @@ TEST_F(ControlsDlgTest, OkAfterAZoomOutDuringAPreviewStillRunsTheWholeImageJob)
     // Larger than the view at 100 %: the first preview covers what shows.
     auto run = Build(1200, 900);
     run->command.Close();
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             s.RunUntilIdle();
@@ -362,8 +386,8 @@ TEST_F(ControlsDlgTest, OkAfterAZoomOutDuringAPreviewStillRunsTheWholeImageJob)
             EXPECT_TRUE(SameRect(run->command.m_jobRect, RECT{0, 0, 1200, 900}));
             WaitForJob(s, run->command);
             EXPECT_FALSE(s.IsRunning());
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDOK);
+        },
+        IDOK);
     // Sharpened everywhere, not only where the first preview was.
     CBandedImage expected;
     ProcessedWith(run->command.m_parameters, expected);
@@ -383,7 +407,8 @@ TEST_F(ControlsDlgTest, AStoredBrushSizeOf120ShowsAndPaints)
         settings.FindById(BRUSH_OPACITY)->SetInt(100);
     }
     auto run = Build(300, 240);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -422,15 +447,16 @@ TEST_F(ControlsDlgTest, AStoredBrushSizeOf120ShowsAndPaints)
                     << p.x << "," << p.y;
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, TheRadiusNeverGoesBelowOneInThePanel)
 {
     auto run = Build(200, 150);
     run->command.m_parameters.FindById(CCmdOrbryn::PARAM_RADIUS)->SetInt(0);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -443,8 +469,8 @@ TEST_F(ControlsDlgTest, TheRadiusNeverGoesBelowOneInThePanel)
             EXPECT_EQ(slider->GetValue(), 1.0);
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 // ---- the help page ------------------------------------------------------------
