@@ -1,12 +1,12 @@
 #include "NavigateDlg.h"
 
 #include "IoResample.h"
+#include "UiDriver.h"
 #include "WinGdi.h"
 #include "WinInput.h"
 #include "WinMessage.h"
 #include "WinPaint.h"
 #include "WinWindow.h"
-#include "UiDriver.h"
 
 #include <algorithm>
 #include <functional>

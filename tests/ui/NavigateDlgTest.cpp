@@ -106,10 +106,8 @@ TEST_F(NavigatorTest, TheClientAreaBecomesTheThumbnail)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        MakePicture(c.w, c.h);
         CRecordingNavigator navigator;
-        navigator.SetImage(&image);
-        navigator.SetRegion(RECT{0, 0, 10, 10});
+        Prepare(navigator, c.w, c.h, RECT{0, 0, 10, 10});
         SIZE client{}, thumbnail{};
         Drive(
             [&](CModalSession& s)
@@ -133,10 +131,8 @@ TEST_F(NavigatorTest, TheClientAreaBecomesTheThumbnail)
 
 TEST_F(NavigatorTest, OpensWithTheFrameCentredUnderThePointerAndShowsTheImage)
 {
-    MakePicture(1000, 500);
     CRecordingNavigator navigator;
-    navigator.SetImage(&image);
-    navigator.SetRegion(RECT{100, 100, 300, 200});
+    Prepare(navigator, 1000, 500, RECT{100, 100, 300, 200});
     RECT frame{};
     POINT frameCentre{};
     COLORREF inRightHalf = 0, inLeftHalf = 0, onFrame = 0, insideFrame = 0;
@@ -189,10 +185,8 @@ TEST_F(NavigatorTest, AReleaseWithoutAMoveKeepsTheRegion)
 
 TEST_F(NavigatorTest, DraggingMovesTheRegionKeepingItsSize)
 {
-    MakePicture(1000, 500);
     CRecordingNavigator navigator;
-    navigator.SetImage(&image);
-    navigator.SetRegion(RECT{100, 100, 300, 200});
+    Prepare(navigator, 1000, 500, RECT{100, 100, 300, 200});
     RECT during{};
     Drive(
         [&](CModalSession& s)
@@ -221,10 +215,8 @@ TEST_F(NavigatorTest, ADragAgainstAnEdgeTouchesTheImageEdge)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        MakePicture(1000, 500);
         CRecordingNavigator navigator;
-        navigator.SetImage(&image);
-        navigator.SetRegion(RECT{400, 150, 600, 300});
+        Prepare(navigator, 1000, 500, RECT{400, 150, 600, 300});
         RECT frame{};
         Drive(
             [&](CModalSession& s)
@@ -271,10 +263,8 @@ TEST_F(NavigatorTest, EveryButtonEndsTheDragButARepaintDoesNot)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        MakePicture(1000, 500);
         CRecordingNavigator navigator;
-        navigator.SetImage(&image);
-        navigator.SetRegion(RECT{100, 100, 300, 200});
+        Prepare(navigator, 1000, 500, RECT{100, 100, 300, 200});
         bool runsAfterRepaint = false, runsAfterMove = false, endedByButton = false;
         Drive(
             [&](CModalSession& s)
@@ -321,10 +311,8 @@ TEST_F(NavigatorTest, AnImageWithoutPixelsEndsCancelled)
 
 TEST_F(NavigatorTest, AQuitRequestEndsTheDragCancelledAndIsPostedAgain)
 {
-    MakePicture(1000, 500);
     CRecordingNavigator navigator;
-    navigator.SetImage(&image);
-    navigator.SetRegion(RECT{100, 100, 300, 200});
+    Prepare(navigator, 1000, 500, RECT{100, 100, 300, 200});
     bool ended = false;
     Drive(
         [&](CModalSession& s)
@@ -343,10 +331,8 @@ TEST_F(NavigatorTest, AQuitRequestEndsTheDragCancelledAndIsPostedAgain)
 
 TEST_F(NavigatorTest, HeadlessWithoutAScriptItEndsCancelled)
 {
-    MakePicture(400, 300);
     CRecordingNavigator navigator;
-    navigator.SetImage(&image);
-    navigator.SetRegion(RECT{10, 10, 110, 60});
+    Prepare(navigator, 400, 300, RECT{10, 10, 110, 60});
     testing::internal::CaptureStderr();
     const INT_PTR result = navigator.DoModal();
     testing::internal::GetCapturedStderr();
@@ -356,19 +342,15 @@ TEST_F(NavigatorTest, HeadlessWithoutAScriptItEndsCancelled)
 
 TEST_F(NavigatorTest, ARegionLargerThanTheImageIsClampedToIt)
 {
-    MakePicture(300, 200);
     CRecordingNavigator navigator;
-    navigator.SetImage(&image);
-    navigator.SetRegion(RECT{-50, 20, 400, 120});
+    Prepare(navigator, 300, 200, RECT{-50, 20, 400, 120});
     EXPECT_EQ(navigator.GetRegion(), (RECT{0, 20, 300, 120}));
 }
 
 TEST_F(NavigatorTest, TheCursorOverTheFrameIsTheFourWayArrow)
 {
-    MakePicture(1000, 500);
     CRecordingNavigator navigator;
-    navigator.SetImage(&image);
-    navigator.SetRegion(RECT{100, 100, 300, 200});
+    Prepare(navigator, 1000, 500, RECT{100, 100, 300, 200});
     LRESULT overFrame = 0, outside = 1;
     HCURSOR shown = nullptr;
     Drive(

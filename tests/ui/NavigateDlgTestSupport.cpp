@@ -58,7 +58,7 @@ void NavigatorTest::TearDown()
     ExitImagingLibrary();
 }
 
-void NavigatorTest::MakePicture(int w, int h)
+void NavigatorTest::MakePicture(int w, int h, bool gradient)
 {
     ASSERT_TRUE(image.CreateRgb8(w, h).Succeeded());
     for (int y = 0; y < h; ++y)
@@ -68,7 +68,7 @@ void NavigatorTest::MakePicture(int w, int h)
         {
             const bool right = x >= w / 2;
             row[x * 3 + 0] = right ? 20 : 230;
-            row[x * 3 + 1] = BYTE(20 + 40 * y / h);
+            row[x * 3 + 1] = BYTE(gradient ? 20 + 40 * y / h : 90);
             row[x * 3 + 2] = right ? 230 : 20;
         }
         image.ReleaseRow(y);
@@ -84,6 +84,25 @@ void NavigatorTest::Drive(std::function<void(platform::CModalSession&)> drag)
     SetCursorPos(Pointer().x, Pointer().y);
     driver.OnNextModal([](platform::CModalSession& s) { s.RunUntilIdle(); });
     driver.OnNextModal(std::move(drag));
+}
+
+void NavigatorTest::Prepare(CNavigateDlg& navigator, int w, int h, const RECT& region)
+{
+    MakePicture(w, h);
+    navigator.SetImage(&image);
+    navigator.SetRegion(region);
+}
+
+void NavigatorTest::DragBy(int dx, int dy)
+{
+    Drive(
+        [dx, dy](platform::CModalSession& s)
+        {
+            const POINT to{Pointer().x + dx, Pointer().y + dy};
+            s.PostPointerMove(to);
+            s.PostButton(to, false);
+            s.RunUntilIdle();
+        });
 }
 
 void NavigatorTest::ResetDriver()

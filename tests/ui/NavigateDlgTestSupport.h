@@ -34,13 +34,17 @@ class NavigatorTest : public ::testing::Test
     void TearDown() override;
 
     // w x h RGB8: the left half blue, the right half red, with a soft
-    // vertical gradient in green.
-    void MakePicture(int w, int h);
+    // vertical gradient in green, or flat (no noise anywhere).
+    void MakePicture(int w, int h, bool gradient = true);
+    // MakePicture, then the navigator takes it and the region.
+    void Prepare(CNavigateDlg& navigator, int w, int h, const RECT& region);
     // Where the pointer rests when a popup opens.
     static POINT Pointer() { return POINT{600, 400}; }
     // The navigator's dialog loop runs until idle; the drag loop inside it
     // takes the script.
     void Drive(std::function<void(platform::CModalSession&)> drag);
+    // Drive with a drag of the pointer by (dx, dy) and a release there.
+    void DragBy(int dx, int dy);
     // Drops the scripts that no loop took.
     void ResetDriver();
     // A pixel of a window's client area as its top-level surface shows it.

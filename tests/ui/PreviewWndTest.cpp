@@ -72,25 +72,6 @@ int Faded(int face, int colour)
 
 class PreviewTest : public NavigatorTest
 {
-  protected:
-    // Flat colour areas (no noise anywhere) with a blue left and a red
-    // right half, as MakePicture but without its gradient.
-    void MakeFlatHalves(int w, int h)
-    {
-        ASSERT_TRUE(image.CreateRgb8(w, h).Succeeded());
-        for (int y = 0; y < h; ++y)
-        {
-            BYTE* row = image.GetRowPointer(y, 0, w);
-            for (int x = 0; x < w; ++x)
-            {
-                const bool right = x >= w / 2;
-                row[x * 3 + 0] = right ? 40 : 200;
-                row[x * 3 + 1] = 90;
-                row[x * 3 + 2] = right ? 200 : 40;
-            }
-            image.ReleaseRow(y);
-        }
-    }
 };
 } // namespace
 
@@ -232,7 +213,7 @@ TEST_F(PreviewTest, APressOnTheNavigatorButtonOpensTheNavigatorThroughItsParent)
 
 TEST_F(PreviewTest, ANavigatorClosedWithoutOkChangesNothing)
 {
-    MakeFlatHalves(1000, 500);
+    MakePicture(1000, 500, false);
     CPreviewFrame window(100, 80);
     RECT region{100, 100, 200, 180};
     window.preview.ShowRegion(&image, region);
@@ -254,21 +235,14 @@ TEST_F(PreviewTest, ANavigatorClosedWithoutOkChangesNothing)
 TEST_F(PreviewTest, AnEqualNoiseLevelChangesThePreviewWithoutARestart)
 {
     // Both halves are flat: every region measures level 0.
-    MakeFlatHalves(1000, 500);
+    MakePicture(1000, 500, false);
     CPreviewFrame window(100, 80);
     RECT region{100, 100, 200, 180};
     window.preview.ShowRegion(&image, region);
     const COLORREF before = window.Pixel(50, 40);
     float level = 0.0f;
-    Drive(
-        [&](CModalSession& s)
-        {
-            // 120 thumbnail pixels right: 600 image pixels, into the red half.
-            const POINT to{Pointer().x + 120, Pointer().y};
-            s.PostPointerMove(to);
-            s.PostButton(to, false);
-            s.RunUntilIdle();
-        });
+    // 120 thumbnail pixels right: 600 image pixels, into the red half.
+    DragBy(120, 0);
     EXPECT_FALSE(RunNavigator(&image, region, window.preview, level)) << "no restart";
     EXPECT_EQ(region, (RECT{700, 100, 800, 180}));
     EXPECT_EQ(level, 0.0f);
@@ -280,22 +254,15 @@ TEST_F(PreviewTest, AnEqualNoiseLevelChangesThePreviewWithoutARestart)
 TEST_F(PreviewTest, ANewNoiseLevelIsTakenAndAsksForARestart)
 {
     // Flat left half, a hard edge in the middle.
-    MakeFlatHalves(1000, 500);
+    MakePicture(1000, 500, false);
     CPreviewFrame window(100, 80);
     for (const float start : {0.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         RECT region{100, 100, 200, 180};
         window.preview.ShowRegion(&image, region);
         float level = start;
-        Drive(
-            [&](CModalSession& s)
-            {
-                // Centred on the middle column: half blue, half red.
-                const POINT to{Pointer().x + 70, Pointer().y};
-                s.PostPointerMove(to);
-                s.PostButton(to, false);
-                s.RunUntilIdle();
-            });
+        // Centred on the middle column: half blue, half red.
+        DragBy(70, 0);
         EXPECT_TRUE(RunNavigator(&image, region, window.preview, level));
         EXPECT_EQ(region, (RECT{450, 100, 550, 180}));
         EXPECT_GT(level, 10.0f);
