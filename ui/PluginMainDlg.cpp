@@ -94,6 +94,22 @@ CPluginMainDlg::~CPluginMainDlg()
 {
     // Registry failures are not reported; the next load takes the defaults.
     m_viewPreferences.Save();
+    m_history.Reset();
+}
+
+void CPluginMainDlg::TakeSnapshot(bool first)
+{
+    if (!m_bHistoryEnabled || !m_pCommand)
+        return;
+    auto* snapshot = new CParameterSet(m_pCommand->m_parameters);
+    int64_t bytes = int64_t(sizeof(CParameterSet));
+    if (auto* view = dynamic_cast<CImageView*>(m_pView))
+        bytes += view->AddSnapshotData(snapshot);
+    if (first)
+        m_history.Reset(snapshot, bytes);
+    else
+        m_history.Push(snapshot, bytes);
+    m_bSnapshotPending = FALSE;
 }
 
 void CPluginMainDlg::RegisterViewPreferences()
@@ -298,7 +314,9 @@ BOOL CPluginMainDlg::OnInitDialog()
 
     if (!CreateView(IDC_VIEW, m_pViewClass))
         return FailInitialisation();
-    if (m_bToolbarWanted && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
+    // A toolbar id of 0 asks for no toolbar, as caption and accelerator ids
+    // of 0 ask for none.
+    if (m_bToolbarWanted && m_nToolbarId != 0 && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
         return FailInitialisation();
     if (!CreateSizeGrip())
         return FailInitialisation();
@@ -340,7 +358,7 @@ BOOL CPluginMainDlg::OnInitDialog()
         ApplyViewPreferences();
     }
     SetFirstZoom();
-    // The snapshot history is never enabled, so no snapshot is taken here.
+    TakeSnapshot(true);
     m_bInitialised = TRUE;
     return TRUE;
 }
@@ -518,6 +536,8 @@ void CPluginMainDlg::OnProcessDone()
         m_completedSource.Assign(m_jobSource).GetCode();
         if (m_pPanel)
             m_pPanel->OnProcessDone();
+        if (m_bSnapshotOnDone || m_bSnapshotPending)
+            TakeSnapshot(false);
     }
     if (m_pPreviousCommand && m_pPreviousCommand != m_pCommand)
         m_pPreviousCommand->OnProcessDone();

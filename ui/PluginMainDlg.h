@@ -15,6 +15,7 @@
 #include "ParameterSet.h"
 #include "ProcessDlg.h"
 #include "ResizableGrip.h"
+#include "SnapshotHistory.h"
 #include "TCButton.h"
 
 #include <map>
@@ -44,7 +45,7 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // The dialog on its template, with its caption string, toolbar and the
     // class of its view; registers the view preferences last.
     CPluginMainDlg(UINT captionId, UINT toolbarId, CRuntimeClass* viewClass, UINT templateId);
-    // Saves the view preferences.
+    // Saves the view preferences and frees the snapshots still held.
     ~CPluginMainDlg() override;
 
     // The owner's default window size: stored, and with the work area
@@ -108,6 +109,7 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     BOOL IsCloseWhenDone() const { return m_bCloseWhenDone; }
     void SetCloseWhenDone(BOOL closeWhenDone) { m_bCloseWhenDone = closeWhenDone; }
     const CParameterSet& GetViewPreferences() const { return m_viewPreferences; }
+    const CSnapshotHistory& GetHistory() const { return m_history; }
     SIZE GetDefaultSize() const { return m_defaultSize; }
 
     // ---- set by the owner before the modal run -------------------------
@@ -145,6 +147,9 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // its minimum size.
     void ApplyPlacement();
     void SetFirstZoom();
+    // With the history enabled (never): a snapshot of the command's
+    // parameters, the first one resetting the history.
+    void TakeSnapshot(bool first);
     // Keeps a control's client rectangle for the size handler.
     void RememberControlRect(int id);
     // The remembered rectangle moved by the offset and grown by the growth.
@@ -166,12 +171,20 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // The command of the last completed job.
     CGenericCommand* m_pPreviousCommand = nullptr;
     BOOL m_bToolbarWanted = TRUE;
+    // The snapshot history's image flag and byte count.
+    BOOL m_bSnapshotImage = TRUE;
+    int m_nSnapshotBytes = 0;
     // Set once the dialog window is set up; moves before that are not
     // remembered.
     BOOL m_bInitialised = FALSE;
+    // Undo snapshots of the parameters; never enabled, so it stays empty.
+    CSnapshotHistory m_history;
     // Client rectangles of the controls that follow the dialog's size.
     std::map<int, RECT> m_layout;
     CParameterSet m_viewPreferences;
+    BOOL m_bHistoryEnabled = FALSE;
+    BOOL m_bSnapshotPending = FALSE;
+    BOOL m_bSnapshotOnDone = TRUE;
 
     DECLARE_MESSAGE_MAP()
 };
