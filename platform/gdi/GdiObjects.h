@@ -262,6 +262,4 @@ void CopySurfaceRect(const CSurface& target, POINT to, const CSurface& source, c
 // The intersection of two rectangles; empty (all 0) when they do not meet.
 RECT Intersect(const RECT& a, const RECT& b);
 bool IsEmpty(const RECT& r);
-// `rects` minus `cut`, as disjoint rectangles.
-std::vector<RECT> Subtract(const std::vector<RECT>& rects, const RECT& cut);
 } // namespace gdi

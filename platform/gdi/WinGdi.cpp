@@ -5,6 +5,7 @@
 
 #include "GdiObjects.h"
 #include "WinGdi.h"
+#include "RectList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -310,16 +311,9 @@ int ClipKind(const CDeviceContext& dc)
 // Makes the rectangles disjoint and drops the empty ones.
 std::vector<RECT> Disjoint(const std::vector<RECT>& rects)
 {
-    std::vector<RECT> out;
+    platform::ws::CRectList out;
     for (const RECT& r : rects)
-    {
-        std::vector<RECT> pieces{r};
-        for (const RECT& o : out)
-            pieces = Subtract(pieces, o);
-        for (const RECT& p : pieces)
-            if (!IsEmpty(p))
-                out.push_back(p);
-    }
+        platform::ws::Add(out, r);
     return out;
 }
 } // namespace
@@ -535,31 +529,6 @@ RECT Intersect(const RECT& a, const RECT& b)
 bool IsEmpty(const RECT& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
-}
-
-std::vector<RECT> Subtract(const std::vector<RECT>& rects, const RECT& cut)
-{
-    std::vector<RECT> out;
-    for (const RECT& r : rects)
-    {
-        const RECT i = Intersect(r, cut);
-        if (IsEmpty(i))
-        {
-            if (!IsEmpty(r))
-                out.push_back(r);
-            continue;
-        }
-        // The bands above and below the cut, then the pieces beside it.
-        if (r.top < i.top)
-            out.push_back(RECT{r.left, r.top, r.right, i.top});
-        if (i.bottom < r.bottom)
-            out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
-        if (r.left < i.left)
-            out.push_back(RECT{r.left, i.top, i.left, i.bottom});
-        if (i.right < r.right)
-            out.push_back(RECT{i.right, i.top, r.right, i.bottom});
-    }
-    return out;
 }
 
 SIZE GetScreenSize()
@@ -812,7 +781,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
     CDeviceContext* context = LookupDC(dc);
     if (context == nullptr)
         return ERROR;
-    context->clip = Subtract(context->clip, context->ToDevice(RECT{left, top, right, bottom}));
+    platform::ws::Subtract(context->clip, context->ToDevice(RECT{left, top, right, bottom}));
     return ClipKind(*context);
 }
 

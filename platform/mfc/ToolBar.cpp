@@ -332,6 +332,13 @@ INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFOA* info) const
     return static_cast<INT_PTR>(b.id);
 }
 
+COLORREF CToolBar::CheckedFace()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    return RGB((GetRValue(face) + GetRValue(light) + 1) / 2, (GetGValue(face) + GetGValue(light) + 1) / 2,
+               (GetBValue(face) + GetBValue(light) + 1) / 2);
+}
+
 int CToolBar::HitButton(CPoint point) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -406,15 +413,21 @@ void CToolBar::OnPaint()
             continue;
         }
         bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0;
+        // A checked button that is not held down sits on a lighter face, so
+        // that the state reads at a glance.
+        const bool checkedOnly = (b.state & TBSTATE_CHECKED) && !(b.state & TBSTATE_PRESSED);
+        const COLORREF buttonFace = checkedOnly ? CheckedFace() : face;
         if (down)
         {
             // Sunken: shadow above and left, highlight below and right.
             RECT r = b.rect;
-            ::FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+            ::FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
             RECT inner{r.left + 1, r.top + 1, r.right, r.bottom};
-            ::FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNSHADOW));
+            ::FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
             RECT face2{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-            ::FillRect(hdc, &face2, GetSysColorBrush(COLOR_BTNFACE));
+            HBRUSH brush = ::CreateSolidBrush(buttonFace);
+            ::FillRect(hdc, &face2, brush);
+            ::DeleteObject(brush);
         }
         if (b.image < 0 || bitsAt >= m_bitmap.size())
             continue;
@@ -434,7 +447,7 @@ void CToolBar::OnPaint()
                 if (c == CLR_INVALID)
                     continue;
                 if (c == RGB(192, 192, 192))
-                    ::SetPixel(hdc, x + px, y + py, face);
+                    ::SetPixel(hdc, x + px, y + py, buttonFace);
                 else if (disabled)
                     ::SetPixel(hdc, x + px, y + py, grey);
             }

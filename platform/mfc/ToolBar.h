@@ -94,6 +94,9 @@ class CToolBar : public CControlBar
     UINT GetButtonState(int index) const;
     void SetButtonState(int index, UINT state);
     CSize GetButtonSize() const { return m_sizeButton; }
+    // The face of a checked button that is not held down: between the face
+    // and the highlight colours.
+    static COLORREF CheckedFace();
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
     void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;

@@ -277,6 +277,17 @@ TEST(AfxToolBar, UpdatesCheckAndEnableButtonsAndClicksSendCommands)
     EXPECT_EQ(GetPixel(dc, 3, 6), GetSysColor(COLOR_BTNFACE)); // column 0 of the (unchecked) zoom image
     EXPECT_EQ(GetPixel(dc, 5, 6), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 4 + 23 + 2, 7), RGB(0, 255, 0)); // the checked hand image, one pixel lower right
+    // The checked button is sunken (shadow above and left, highlight below
+    // and right) on the lighter checked face, which its image's grey takes.
+    CRect handRect;
+    bar.GetItemRect(1, &handRect);
+    EXPECT_EQ(GetPixel(dc, handRect.left, handRect.top + 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, handRect.left + 5, handRect.top), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, handRect.right - 1, handRect.top + 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, handRect.left + 5, handRect.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, handRect.left + 2, handRect.top + 2), CToolBar::CheckedFace());
+    EXPECT_EQ(GetPixel(dc, 23 + 3 + 1, 7), CToolBar::CheckedFace()); // column 0 of the hand image
+    EXPECT_NE(CToolBar::CheckedFace(), GetSysColor(COLOR_BTNFACE));
     CRect last;
     bar.GetItemRect(4, &last);
     EXPECT_EQ(GetPixel(dc, last.left + 3 + 2, 6), GetSysColor(COLOR_GRAYTEXT));
