@@ -4,9 +4,11 @@
 #include "DialogIds.h"
 #include "FakeClock.h"
 #include "ImagingLibrary.h"
+#include "NoiseMeasurement.h"
 #include "PaintBrush.h"
 #include "PanelTestSupport.h"
 #include "PluginApp.h"
+#include "SCheckBoxCtrl.h"
 #include "SSliderCtrl.h"
 #include "TempFolder.h"
 #include "TestRegistry.h"
@@ -15,6 +17,7 @@
 #include "WinInput.h"
 #include "WinMessage.h"
 #include "WinPath.h"
+#include "WinToolTip.h"
 #include "WinShell.h"
 #include "WinWindow.h"
 
@@ -157,6 +160,70 @@ void PressThumb(CModalSession& s, CSSliderCtrl* slider)
 }
 } // namespace
 
+TEST_F(ControlsDlgTest, OpensWithTheCommandsValuesTheMeasuredNoiseAndTheToolsHint)
+{
+    auto run = Build(200, 150);
+    run->command.m_parameters.FindById(CCmdOrbryn::PARAM_LINE_CONTRAST)->SetInt(250);
+    run->command.m_parameters.FindById(CCmdOrbryn::PARAM_REMOVE_JPEG)->SetInt(1);
+    Show(
+        *run,
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            const CParameterSet& set = run->command.m_parameters;
+            EXPECT_EQ(s.Text(IDC_RADIUS_EDIT), std::to_string(Int(set, CCmdOrbryn::PARAM_RADIUS)));
+            EXPECT_EQ(s.Text(IDC_EDGE_SHARPNESS_EDIT),
+                      std::to_string(Int(set, CCmdOrbryn::PARAM_EDGE_SHARPNESS)));
+            EXPECT_EQ(s.Text(IDC_LINE_CONTRAST_EDIT), "250");
+            EXPECT_EQ(s.Text(IDC_NOISE_FACTOR_EDIT),
+                      std::to_string(Int(set, CCmdOrbryn::PARAM_NOISE_FACTOR)));
+            EXPECT_EQ(SliderOf(run->panel, IDC_LINE_CONTRAST_SLIDER)->GetMaximum(), 500.0);
+            auto* removeJpeg = dynamic_cast<CSCheckBoxCtrl*>(CWnd::FromHandle(s.Item(IDC_REMOVE_JPEG)));
+            auto* preventNoise = dynamic_cast<CSCheckBoxCtrl*>(CWnd::FromHandle(s.Item(IDC_PREVENT_NOISE)));
+            ASSERT_TRUE(removeJpeg && preventNoise);
+            EXPECT_TRUE(removeJpeg->GetCheck());
+            EXPECT_TRUE(preventNoise->GetCheck());
+            // The noise region: the preview's size inside the picture, its
+            // level measured there and given to the command.
+            const RECT region = run->panel.GetNoiseRegion();
+            RECT preview;
+            GetClientRect(s.Item(IDC_NOISE_PREVIEW), &preview);
+            EXPECT_EQ(region.right - region.left, preview.right);
+            EXPECT_EQ(region.bottom - region.top, preview.bottom);
+            float level = -1;
+            set.FindById(CCmdOrbryn::PARAM_NOISE_LEVEL)->GetFloat(level);
+            EXPECT_EQ(level, MeasureNoiseLevel(&host.image, region).deviation);
+            EXPECT_GT(level, 0.0f);
+            EXPECT_TRUE(run->panel.GetPreview().GetPreviewImage().HasStorage());
+            // The hand tool's hint below the view, the brush controls off.
+            EXPECT_EQ(s.Text(IDC_TOOL_HINT), "Hand: drag to move the picture.");
+            EXPECT_FALSE(s.IsEnabled(IDC_BRUSH_OPACITY_SLIDER));
+            EXPECT_FALSE(s.IsEnabled(IDC_BRUSH_MODE_RESULT));
+            // A control's tooltip is the string of its id.
+            CWnd tipWindow; // stands in for the tooltip that asks
+            tipWindow.CreateEx(0, nullptr, "tip", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+            NMTTDISPINFOA tip{};
+            tip.hdr.hwndFrom = tipWindow.m_hWnd;
+            tip.hdr.idFrom = IDC_RADIUS_SLIDER;
+            tip.hdr.code = TTN_NEEDTEXTA;
+            run->panel.SendMessage(WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+            EXPECT_STREQ(tip.szText, "The size of the details that are sharpened, in pixels");
+            // The panel gave the main dialog's preset buttons their tips.
+            EXPECT_EQ(run->dialog.GetSavePresetButton().m_toolTipId, IDS_TIP_SAVE_PRESET);
+            EXPECT_EQ(run->dialog.GetDeletePresetButton().m_toolTipId, IDS_TIP_DELETE_PRESET);
+            // The first preview starts 200 ms after the panel appeared.
+            EXPECT_EQ(run->command.m_nJobNumber, 0u);
+            EXPECT_NE(run->panel.m_nChangeTimer, 0u);
+            s.Advance(0.25);
+            s.RunUntilIdle();
+            EXPECT_GE(run->command.m_nJobNumber, 1u);
+            WaitForJob(s, run->command);
+            s.PostClick(IDCANCEL);
+            s.RunUntilIdle();
+        },
+        IDCANCEL);
+}
+
 TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
 {
     auto run = Build(200, 150);
@@ -259,6 +326,7 @@ TEST_F(ControlsDlgTest, PreventNoiseAmplificationRestartsAtOnceAndSwitchesTheNoi
                 IDC_NOISE_PREVIEW,       IDC_NAVIGATOR,         IDC_NOISE_REGION_TEXT};
             for (UINT id : noiseControls)
                 EXPECT_TRUE(s.IsEnabled(int(id))) << id; // on by default
+
             for (int on : {0, 1})
             {
                 SCOPED_TRACE(on);
