@@ -375,8 +375,6 @@ void CPluginMainDlg::EnableOK(BOOL enable)
     ok->EnableWindow(enable);
 }
 
-void CPluginMainDlg::OnPreferences() {}
-
 void CPluginMainDlg::OnHelp()
 {
     if (m_pPanel)
@@ -435,12 +433,19 @@ void CPluginMainDlg::OnPresetChosen()
         CString name;
         combo->GetLBText(selection, name);
         const std::string path = GetPresetFolder() + name.GetString() + ".preset";
-        if (preset.Load(path, m_pCommand->m_parameters) != 0)
+        // The file is read into a copy: a file that cannot be read leaves
+        // every parameter as it was.
+        CParameterSet loaded = m_pCommand->m_parameters.Clone();
+        if (preset.Load(path, loaded) != 0)
         {
             AfxMessageBox(IDS_PRESET_NOT_LOADED, MB_OK);
             preset.ListPresets(*combo);
             return;
         }
+        // Copied value by value: the panel's controls keep the parameter
+        // objects they know.
+        for (const auto& [id, parameter] : loaded.Parameters())
+            m_pCommand->m_parameters.Assign(id, parameter);
         preset.SetName(std::string(name.GetString()) + ".preset");
         preset.SetPath(path);
     }

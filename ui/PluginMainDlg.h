@@ -69,7 +69,10 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // Copies the display preferences into the view: checkerboard size,
     // selection matte, the two checkerboard colours.
     virtual void ApplyViewPreferences();
-    // The preferences command (button 1057).
+    // The preferences command (button 1057): the panel's pages (all of the
+    // table's when it names none, and its extra pages) in a preferences
+    // dialog over the view preferences; on OK the view takes them and is
+    // drawn again.
     virtual void OnPreferences();
     // The top of the presets area (control 1049) in client coordinates.
     virtual int ControlsTop();
@@ -120,6 +123,13 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     BOOL m_bPresetsShown = TRUE;
     // The first zoom is the fit-to-window zoom, at least 100 %.
     BOOL m_bZoomAtLeast100 = FALSE;
+
+    // ---- preferences (PluginMainDlgPreferences.cpp) ---------------------
+    // A new page for a template of the preference page table (3352, 3354,
+    // 3360), created with no window; null for any other id, and for 3360
+    // when no language library was found.
+    virtual CDialog* CreatePreferencePage(UINT templateId);
+    // ---- end of preferences -----------------------------------------------
 
   protected:
     void OnOK() override;

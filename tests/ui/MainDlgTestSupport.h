@@ -38,12 +38,13 @@ class CFramePanel : public CControlsDlg
     void OnProcessDone() override { CPluginChildDlg::OnProcessDone(); }
     void OnProcessAborted() override { CPluginChildDlg::OnProcessAborted(); }
     BOOL OnHelp() override { return CPluginChildDlg::OnHelp(); }
-    void UpdateFromParameters() override { CPluginChildDlg::UpdateFromParameters(); }
+    void UpdateFromParameters() override { ++m_nUpdates; }
     BOOL CanClose() override { return CPluginChildDlg::CanClose(); }
 
     SHORT m_cx, m_cy;
     bool m_bFailCreate = false;
     int m_nShown = 0;
+    int m_nUpdates = 0;
 
   protected:
     LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }

@@ -12,6 +12,7 @@
 #include "ImagingLibrary.h"
 #include "MainDlgTestSupport.h"
 #include "PanelTestSupport.h"
+#include "Presets.h"
 #include "OrbrynMainDlg.h"
 #include "PaintBrush.h"
 #include "TestRegistry.h"
@@ -23,6 +24,7 @@
 #include "WinInput.h"
 #include "WinMessage.h"
 #include "WinModule.h"
+#include "WinPath.h"
 #include "WinPaint.h"
 #include "WinScroll.h"
 #include "WinToolTip.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -677,4 +681,67 @@ TEST_F(OrbrynMainDlgTest, TheFinalJobsDoneMessageClosesTheDialogWithOk)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(driver.PendingScripts(), 0u);
     EXPECT_EQ(host.image.GetWidth(), 64);
+}
+
+TEST_F(OrbrynMainDlgTest, ChoosingAPresetLoadsItOrSaysItCannot)
+{
+    // A preset file in the presets folder, with a radius of 9.
+    CParameterSet strong(command->m_parameters);
+    strong.FindById(CCmdOrbryn::PARAM_RADIUS)->SetInt(9);
+    {
+        std::ofstream file(platform::ToPosixPath(GetPresetFolder() + "Strong.preset"), std::ios::binary);
+        strong.WriteText(file);
+    }
+    auto radius = [&]
+    {
+        int value = -1;
+        command->m_parameters.FindById(CCmdOrbryn::PARAM_RADIUS)->GetInt(value);
+        return value;
+    };
+    CTestOrbrynDlg dlg;
+    CFramePanel panel;
+    Configure(dlg, &panel, 64, 48);
+    RunThenCancel(dlg,
+                  [&](CModalSession& s)
+                  {
+                      const HWND combo = s.Item(IDC_PRESETS);
+                      // The user picks an entry: the list's selection and its notice.
+                      auto choose = [&](int index)
+                      {
+                          SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+                          PostMessageA(s.Dialog(), WM_COMMAND, MAKEWPARAM(IDC_PRESETS, CBN_SELCHANGE),
+                                       LPARAM(combo));
+                          s.RunUntilIdle();
+                          command->CancelJob();
+                          s.RunUntilIdle();
+                      };
+                      ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2); // "Default", "Strong"
+                      const uint32_t jobs = command->m_nJobNumber;
+                      choose(1);
+                      EXPECT_EQ(radius(), 9);
+                      EXPECT_EQ(GetCurrentPreset().GetName(), "Strong.preset");
+                      EXPECT_EQ(panel.m_nUpdates, 1);
+                      EXPECT_EQ(command->m_nJobNumber, jobs + 1); // the preview restarted at once
+                      EXPECT_EQ(s.Selection(IDC_PRESETS), 1);
+
+                      // "Default" brings the defaults back.
+                      choose(0);
+                      EXPECT_NE(radius(), 9);
+                      EXPECT_EQ(GetCurrentPreset().GetName(), "");
+                      EXPECT_EQ(panel.m_nUpdates, 2);
+
+                      // A preset whose file went away: the message, the list refilled,
+                      // nothing else changes.
+                      std::filesystem::remove(platform::ToPosixPath(GetPresetFolder() + "Strong.preset"));
+                      const int before = radius();
+                      choose(1);
+                      ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+                      EXPECT_EQ(driver.MessageBoxes()[0].text,
+                                "The preset could not be loaded. It may have been removed or damaged.");
+                      EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
+                      EXPECT_EQ(radius(), before);
+                      EXPECT_EQ(panel.m_nUpdates, 2);
+                  });
+    GetCurrentPreset().SetName("");
+    GetCurrentPreset().SetPath("");
 }
