@@ -1,5 +1,7 @@
 #include "OwnerDrawStandIn.h"
 
+#include "WinControlPaint.h"
+
 #include "WinGdi.h"
 #include "WinInput.h"
 #include "WinMessage.h"
@@ -22,6 +24,18 @@ DRAWITEMSTRUCT ItemOf(HWND hwnd, UINT type, HDC dc)
         item.itemState |= ODS_DISABLED;
     return item;
 }
+
+// The paint context of an owner-drawn list or combo box, with the control's font
+// selected as the window system hands it to the drawing code (items would
+// otherwise draw in the context's default font); null when painting cannot
+// begin. EndPaint releases the context with its selection.
+HDC BeginControlPaint(HWND hwnd, PAINTSTRUCT& paint)
+{
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (dc)
+        ws::SelectControlFont(hwnd, dc);
+    return dc;
+}
 } // namespace
 
 void PaintOwnerDrawButton(HWND button, const std::function<void(DRAWITEMSTRUCT&)>& draw)
@@ -43,7 +57,7 @@ void PaintOwnerDrawButton(HWND button, const std::function<void(DRAWITEMSTRUCT&)
 void PaintOwnerDrawList(HWND list, const std::function<void(DRAWITEMSTRUCT&)>& draw)
 {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(list, &paint);
+    HDC dc = BeginControlPaint(list, paint);
     if (!dc)
         return;
     RECT client;
@@ -82,7 +96,7 @@ void PaintOwnerDrawList(HWND list, const std::function<void(DRAWITEMSTRUCT&)>& d
 void PaintOwnerDrawCombo(HWND combo, const std::function<void(DRAWITEMSTRUCT&)>& draw)
 {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(combo, &paint);
+    HDC dc = BeginControlPaint(combo, paint);
     if (!dc)
         return;
     DRAWITEMSTRUCT item = ItemOf(combo, ODT_COMBOBOX, dc);

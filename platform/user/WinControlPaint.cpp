@@ -33,14 +33,6 @@ RECT Edge(HDC dc, RECT r, int topLeft, int bottomRight)
     return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
 }
 
-// Selects the control's font (WM_GETFONT, else the dialog font) and answers
-// the previous one.
-HGDIOBJ SelectControlFont(HWND hwnd, HDC dc)
-{
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
-    return SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-}
-
 void Text(HDC dc, const std::string& text, RECT rect, UINT format)
 {
     std::basic_string<WCHAR> wide = Wide(text);
@@ -54,6 +46,14 @@ RECT ClientOf(HWND hwnd)
     return client;
 }
 } // namespace
+
+// Selects the control's font (WM_GETFONT, else the dialog font) and answers
+// the previous one.
+HGDIOBJ SelectControlFont(HWND hwnd, HDC dc)
+{
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+    return SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+}
 
 HBRUSH ControlColours(HWND control, HDC dc, UINT message)
 {

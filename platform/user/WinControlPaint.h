@@ -100,4 +100,7 @@ void SendDrawItem(HWND control, HDC dc, UINT type, UINT item, UINT action, UINT 
 // Asks the parent for the item height of an owner-drawn list (WM_MEASUREITEM);
 // answers the height, or `fallback` when the parent leaves it.
 int MeasureItem(HWND control, UINT type, UINT item, int fallback);
+// Selects the control's font (WM_GETFONT, else the dialog font) into a
+// context and answers the previous one.
+HGDIOBJ SelectControlFont(HWND hwnd, HDC dc);
 } // namespace platform::ws
