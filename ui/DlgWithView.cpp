@@ -2,9 +2,12 @@
 
 #include "AfxResource.h"
 #include "ImageView.h"
+#include "WinGdi.h"
 #include "WinInput.h"
 #include "WinModule.h"
+#include "WinPaint.h"
 #include "WinResource.h"
+#include "WinToolTip.h"
 #include "WinWindow.h"
 
 #include <cstdio>
@@ -12,7 +15,18 @@
 BEGIN_MESSAGE_MAP(CDlgWithView, CDialog)
 ON_WM_SIZE()
 ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+ON_MESSAGE(WM_PAINT, OnPaintMessage)
+ON_MESSAGE(WM_QUERYDRAGICON, OnQueryDragIcon)
+// The toolbar's tooltips ask with the button's command id, a control's with
+// its id: every id is answered with the string of that id.
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
+
+namespace
+{
+constexpr DWORD kToolBarControlStyle = TBSTYLE_FLAT | TBSTYLE_WRAPABLE | TBSTYLE_TOOLTIPS; // 0xB00
+constexpr DWORD kToolBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_FLYBY;       // 0x50002800
+} // namespace
 
 CDlgWithView::CDlgWithView(UINT templateId, UINT acceleratorId, UINT captionId, CWnd* parent)
     : CDialog(templateId, parent)
@@ -24,13 +38,103 @@ CDlgWithView::CDlgWithView(UINT templateId, UINT acceleratorId, UINT captionId, 
         m_caption.LoadString(captionId);
         LoadStringW(AfxGetResourceHandle(), captionId, m_wideCaption, 512);
     }
+    m_hIcon = static_cast<HICON>(
+        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PLUGIN), IMAGE_ICON, 16, 16, 0));
 }
 
 CDlgWithView::~CDlgWithView() = default;
 
 BOOL CDlgWithView::OnInitDialog()
 {
-    return CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
+    if (m_hIcon)
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    HANDLE big = LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PLUGIN), IMAGE_ICON,
+                            GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0);
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    return TRUE;
+}
+
+BOOL CDlgWithView::CreateToolBar(UINT placeholderId, UINT toolbarId)
+{
+    CWnd* placeholder = GetDlgItem(int(placeholderId));
+    if (!placeholder)
+        return FALSE;
+    if (!m_toolBar.CreateEx(this, kToolBarControlStyle, kToolBarStyle, RECT{0, 0, 0, 0},
+                            IDC_DIALOG_TOOLBAR) ||
+        !m_toolBar.LoadToolBar(toolbarId))
+    {
+        if (m_toolBar.m_hWnd)
+            m_toolBar.DestroyWindow();
+        return FALSE;
+    }
+    m_toolBar.SetBarStyle(m_toolBar.GetBarStyle() & ~DWORD(CBRS_BORDER_ANY));
+    RECT rect;
+    placeholder->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    placeholder->DestroyWindow();
+    const CSize size = m_toolBar.CalcFixedLayout(FALSE, FALSE);
+    m_toolBar.SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER);
+    return TRUE;
+}
+
+BOOL CDlgWithView::ContinueModal()
+{
+    if (m_toolBar.m_hWnd)
+        m_toolBar.OnUpdateCmdUI(this, TRUE);
+    // The class library's update of a dialog's controls: each child, by its
+    // control id, enabled or checked by whichever handler answers.
+    CCmdUI state;
+    UINT count = 0;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ++count;
+    state.m_nIndexMax = count;
+    UINT index = 0;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        state.m_nID = UINT(::GetDlgCtrlID(child));
+        state.m_nIndex = index++;
+        state.m_pOther = CWnd::FromHandle(child);
+        state.DoUpdate(this, FALSE);
+        // An update may destroy windows: stop when the walk lost its place.
+        if (!::IsWindow(child))
+            break;
+    }
+    return CDialog::ContinueModal();
+}
+
+LRESULT CDlgWithView::OnPaintMessage(WPARAM, LPARAM)
+{
+    if (!::IsIconic(m_hWnd))
+        return Default();
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(&client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    if (m_hIcon)
+        ::DrawIcon(dc, x, y, m_hIcon);
+    ::EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+LRESULT CDlgWithView::OnQueryDragIcon(WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(m_hIcon);
+}
+
+BOOL CDlgWithView::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+    UINT_PTR id = header->idFrom;
+    if (info->uFlags & TTF_IDISHWND)
+        id = UINT_PTR(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    info->lpszText = MAKEINTRESOURCEA(UINT(id));
+    info->hinst = AfxGetResourceHandle();
+    *result = 0;
+    return TRUE;
 }
 
 BOOL CDlgWithView::CreateView(UINT placeholderId, CRuntimeClass* viewClass)

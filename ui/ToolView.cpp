@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CToolView, CImageView)
 ON_COMMAND(ID_ZOOM_IN, OnZoomIn)
 ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
 ON_COMMAND_RANGE(ID_TOOL_FIRST, ID_TOOL_LAST, OnToolRange)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_FIRST, ID_TOOL_LAST, OnUpdateToolRange)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
@@ -146,6 +147,11 @@ void CToolView::OnToolCommand(UINT id)
 void CToolView::OnToolRange(UINT id)
 {
     OnToolCommand(id);
+}
+
+void CToolView::OnUpdateToolRange(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(int(cmdUI->m_nID) == m_nTool ? 1 : 0);
 }
 
 void CToolView::OnZoomIn()

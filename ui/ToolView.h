@@ -11,6 +11,7 @@
 // done message.
 #pragma once
 
+#include "CmdUI.h"
 #include "ImageView.h"
 
 class CControlsDlg;
@@ -53,6 +54,8 @@ class CToolView : public CImageView
     CBandedImage* GetUnchangedCopy() const { return m_pUnchanged; }
     bool IsOutlineVisible() const { return m_bOutlineVisible != FALSE; }
     UINT_PTR GetRegionTimer() const { return m_nRegionTimer; }
+    UINT_PTR GetOutlineTimer() const { return m_nOutlineTimer; }
+    POINT GetPointer() const { return m_pointer; }
 
   protected:
     CPluginMainDlg* MainDialog() const;
@@ -72,6 +75,9 @@ class CToolView : public CImageView
     void OnZoomIn();
     void OnZoomOut();
     void OnToolRange(UINT id);
+    // The tool command's button or menu item is checked when it names the
+    // current tool.
+    void OnUpdateToolRange(CCmdUI* cmdUI);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);

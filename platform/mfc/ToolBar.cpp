@@ -8,6 +8,7 @@
 #include "WinModule.h"
 #include "WinPaint.h"
 #include "WinResource.h"
+#include "WinToolTip.h"
 #include "WinWindow.h"
 
 #include <algorithm>
@@ -83,6 +84,17 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horz)
     return size;
 }
 
+BOOL CControlBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (CWnd::OnNotify(wParam, lParam, result))
+        return TRUE;
+    CWnd* parent = GetParent();
+    if (!parent || !parent->m_hWnd)
+        return FALSE;
+    *result = parent->SendMessage(WM_NOTIFY, wParam, lParam);
+    return TRUE;
+}
+
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
     if (IsWindowVisible())
@@ -133,7 +145,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT borders, UINT id)
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, RECT borders, UINT id)
 {
     if (!parent || !parent->m_hWnd)
         return FALSE;
@@ -144,8 +156,13 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, RECT borders, UINT id)
     // The CBRS_ bits are the bar's; the window keeps the window bits.
     m_dwStyle = style & 0xFFFF;
     DWORD windowStyle = (style & 0xFFFF0000u) | WS_CHILD;
+    m_dwCtrlStyle = ctrlStyle;
     RECT rect{0, 0, 0, 0};
-    return CWnd::CreateEx(0, nullptr, nullptr, windowStyle, rect, parent, id);
+    if (!CWnd::CreateEx(0, nullptr, nullptr, windowStyle, rect, parent, id))
+        return FALSE;
+    if ((ctrlStyle & TBSTYLE_TOOLTIPS) || (m_dwStyle & CBRS_TOOLTIPS))
+        EnableToolTips(TRUE);
+    return TRUE;
 }
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id)
@@ -297,6 +314,31 @@ void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler)
     }
 }
 
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFOA* info) const
+{
+    const int index = HitButton(point);
+    if (index < 0)
+        return -1;
+    const Button& b = m_buttons[index];
+    if (info)
+    {
+        *info = TOOLINFOA{};
+        info->cbSize = sizeof(TOOLINFOA);
+        info->hwnd = m_hWnd;
+        info->uId = b.id;
+        info->rect = b.rect;
+        info->lpszText = LPSTR_TEXTCALLBACKA;
+    }
+    return static_cast<INT_PTR>(b.id);
+}
+
+COLORREF CToolBar::CheckedFace()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    return RGB((GetRValue(face) + GetRValue(light) + 1) / 2, (GetGValue(face) + GetGValue(light) + 1) / 2,
+               (GetBValue(face) + GetBValue(light) + 1) / 2);
+}
+
 int CToolBar::HitButton(CPoint point) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -371,15 +413,21 @@ void CToolBar::OnPaint()
             continue;
         }
         bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0;
+        // A checked button that is not held down sits on a lighter face, so
+        // that the state reads at a glance.
+        const bool checkedOnly = (b.state & TBSTATE_CHECKED) && !(b.state & TBSTATE_PRESSED);
+        const COLORREF buttonFace = checkedOnly ? CheckedFace() : face;
         if (down)
         {
             // Sunken: shadow above and left, highlight below and right.
             RECT r = b.rect;
-            ::FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+            ::FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
             RECT inner{r.left + 1, r.top + 1, r.right, r.bottom};
-            ::FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNSHADOW));
+            ::FillRect(hdc, &inner, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
             RECT face2{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-            ::FillRect(hdc, &face2, GetSysColorBrush(COLOR_BTNFACE));
+            HBRUSH brush = ::CreateSolidBrush(buttonFace);
+            ::FillRect(hdc, &face2, brush);
+            ::DeleteObject(brush);
         }
         if (b.image < 0 || bitsAt >= m_bitmap.size())
             continue;
@@ -399,7 +447,7 @@ void CToolBar::OnPaint()
                 if (c == CLR_INVALID)
                     continue;
                 if (c == RGB(192, 192, 192))
-                    ::SetPixel(hdc, x + px, y + py, face);
+                    ::SetPixel(hdc, x + px, y + py, buttonFace);
                 else if (disabled)
                     ::SetPixel(hdc, x + px, y + py, grey);
             }

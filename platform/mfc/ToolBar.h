@@ -6,6 +6,12 @@
 // the bar's window) to the bar's parent. OnUpdateCmdUI updates each
 // button's enabled and checked state through CCmdUI with a command target;
 // the bar does it on WM_IDLEUPDATECMDUI with its parent as target.
+//
+// A bar made with TBSTYLE_TOOLTIPS (or the bar style CBRS_TOOLTIPS) shows
+// the class library's tooltips over its buttons: the tool is the button,
+// named by its command id, and the text is asked for with TTN_NEEDTEXTA.
+// Notifications that the bar itself does not handle (the tooltip's among
+// them) go on to its parent, which names the texts.
 #pragma once
 
 #include "CmdUI.h"
@@ -47,6 +53,8 @@ class CControlBar : public CWnd
     // out in a row).
     virtual CSize CalcFixedLayout(BOOL stretch, BOOL horz);
     virtual void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) = 0;
+    // Unhandled notifications are sent on to the parent.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     int m_cxLeftBorder = 6;
     int m_cxRightBorder = 0;
@@ -73,6 +81,8 @@ class CToolBar : public CControlBar
     // FALSE when the current resource module has no such toolbar or
     // bitmap, or they do not agree (fewer images than buttons).
     BOOL LoadToolBar(UINT id);
+    // The TBSTYLE_ bits the bar was made with.
+    DWORD GetToolBarCtrlStyle() const { return m_dwCtrlStyle; }
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
     UINT GetItemID(int index) const;
@@ -84,9 +94,16 @@ class CToolBar : public CControlBar
     UINT GetButtonState(int index) const;
     void SetButtonState(int index, UINT state);
     CSize GetButtonSize() const { return m_sizeButton; }
+    // The face of a checked button that is not held down: between the face
+    // and the highlight colours.
+    static COLORREF CheckedFace();
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
     void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
+    // The button under the point: its command id, the tool being the
+    // button's rectangle of this bar with its text asked for; -1 over a
+    // separator or no button.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const override;
 
   protected:
     void OnPaint();
@@ -109,6 +126,7 @@ class CToolBar : public CControlBar
     CSize m_sizeImage{16, 15};
     CSize m_sizeButton{23, 22};
     int m_pressed = -1;
+    DWORD m_dwCtrlStyle = 0;
 
     DECLARE_MESSAGE_MAP()
 };

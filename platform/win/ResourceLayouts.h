@@ -26,7 +26,9 @@
 //     WORD bits per pixel (icons) or hot-spot y (cursors),
 //     DWORD image size, WORD id of the image (RT_ICON or RT_CURSOR, same
 //     language, exactly `image size` bytes: the image as stored in an icon
-//     or cursor file, a device-independent bitmap or a PNG stream).
+//     or cursor file, a device-independent bitmap or a PNG stream; a
+//     cursor's image is preceded by its hot spot, WORD x and WORD y, counted
+//     in the size).
 //
 // Bitmap (RT_BITMAP): a packed device-independent bitmap (the bitmap file
 // without its 14-byte file header): an info header whose size field is at

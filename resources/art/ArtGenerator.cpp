@@ -6,8 +6,10 @@
 //
 // Writes OUTPUT-FOLDER/art.rsrc and one file per image (NAME.raw for "RAW"
 // images: width x height pixels of red, green, blue, alpha, rows top
-// first; NAME.png for "PNG" images, RGB with or without alpha). Each file
+// first; NAME.png for "PNG" images, RGB with or without alpha; the frame's
+// icon, cursors and toolbar strip as .ico, .cur and .bmp files). Each file
 // is written to a temporary name and renamed into place.
+#include "ArtFrame.h"
 #include "ArtImages.h"
 
 #include "PngImage.h"
@@ -111,6 +113,16 @@ int main(int argc, char** argv)
             return 1;
         }
         script << line << "\n";
+    }
+    // The frame's pictures come as whole files (icons, cursors, bitmaps).
+    for (const art::CFileEntry& entry : art::FrameFiles())
+    {
+        if (!WriteFile(folder / entry.file, entry.make()))
+        {
+            std::cerr << "orbryn_artgen: cannot write " << (folder / entry.file).string() << "\n";
+            return 1;
+        }
+        script << entry.line << "\n";
     }
     if (!WriteFile(folder / "art.rsrc", script.str()))
     {

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -274,11 +277,122 @@ TEST(AfxToolBar, UpdatesCheckAndEnableButtonsAndClicksSendCommands)
     EXPECT_EQ(GetPixel(dc, 3, 6), GetSysColor(COLOR_BTNFACE)); // column 0 of the (unchecked) zoom image
     EXPECT_EQ(GetPixel(dc, 5, 6), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 4 + 23 + 2, 7), RGB(0, 255, 0)); // the checked hand image, one pixel lower right
+    // The checked button is sunken (shadow above and left, highlight below
+    // and right) on the lighter checked face, which its image's grey takes.
+    CRect handRect;
+    bar.GetItemRect(1, &handRect);
+    EXPECT_EQ(GetPixel(dc, handRect.left, handRect.top + 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, handRect.left + 5, handRect.top), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, handRect.right - 1, handRect.top + 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, handRect.left + 5, handRect.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, handRect.left + 2, handRect.top + 2), CToolBar::CheckedFace());
+    EXPECT_EQ(GetPixel(dc, 23 + 3 + 1, 7), CToolBar::CheckedFace()); // column 0 of the hand image
+    EXPECT_NE(CToolBar::CheckedFace(), GetSysColor(COLOR_BTNFACE));
     CRect last;
     bar.GetItemRect(4, &last);
     EXPECT_EQ(GetPixel(dc, last.left + 3 + 2, 6), GetSysColor(COLOR_GRAYTEXT));
     ReleaseDC(bar.m_hWnd, dc);
     host.DestroyWindow();
+}
+
+// A toolbar's parent that names the tooltip text of each button by its
+// command id.
+class CTipToolHost : public CToolHost
+{
+  public:
+    std::vector<UINT_PTR> m_asked;
+
+  protected:
+    BOOL OnNeedText(UINT, NMHDR* header, LRESULT* result)
+    {
+        m_asked.push_back(header->idFrom);
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+        info->lpszText = MAKEINTRESOURCEA(static_cast<UINT>(header->idFrom));
+        info->hinst = GetModuleHandleA(nullptr);
+        *result = 0;
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTipToolHost, CToolHost)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedText)
+END_MESSAGE_MAP()
+
+void PumpTranslated()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxPreTranslateMessage(&msg))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+}
+
+std::string WindowText(HWND hwnd)
+{
+    char buffer[256] = {};
+    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+TEST(AfxToolBar, ATooltipBarAsksItsParentForEachButtonsText)
+{
+    wintest::InstallResources({}, {{kZoom, "Zoom tool"}, {kHand, "Hand tool"}}, ToolbarResources(4));
+    CFakeClock clock;
+    CTipToolHost host;
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, "tools", WS_POPUP | WS_VISIBLE, 100, 100, 400, 200, nullptr, nullptr));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&host, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                             CRect(0, 0, 0, 0)));
+    EXPECT_EQ(bar.GetToolBarCtrlStyle(), static_cast<DWORD>(TBSTYLE_FLAT | TBSTYLE_TOOLTIPS));
+    ASSERT_TRUE(bar.LoadToolBar(128));
+    CSize size = bar.CalcFixedLayout(FALSE, TRUE);
+    bar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER);
+    // The hit test names the button under the point by its command id; a
+    // separator or the empty bar names nothing.
+    TOOLINFOA info{};
+    EXPECT_EQ(bar.OnToolHitTest(CPoint(23 + 5, 5), &info), static_cast<INT_PTR>(kHand));
+    EXPECT_EQ(info.uId, kHand);
+    EXPECT_EQ(info.hwnd, bar.m_hWnd);
+    EXPECT_EQ(CRect(info.rect), CRect(23, 0, 46, 22));
+    EXPECT_EQ(bar.OnToolHitTest(CPoint(2 * 23 + 4, 5), nullptr), -1);
+    EXPECT_EQ(bar.OnToolHitTest(CPoint(300, 5), nullptr), -1);
+
+    CToolTipCtrl* tip = nullptr;
+    for (const auto& [x, text, id] :
+         {std::tuple{5, "Zoom tool", kZoom}, std::tuple{23 + 5, "Hand tool", kHand}})
+    {
+        SetCursorPos(100 + x, 100 + 8);
+        PumpTranslated();
+        clock.Advance(0.6);
+        PumpTranslated();
+        tip = AfxGetThreadToolTip();
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(tip->IsWindowVisible()) << text;
+        EXPECT_EQ(WindowText(tip->m_hWnd), text);
+        ASSERT_FALSE(host.m_asked.empty());
+        EXPECT_EQ(host.m_asked.back(), id);
+    }
+    // A bar made without tooltips shows none.
+    SetCursorPos(100 + 300, 100 + 150);
+    PumpTranslated();
+    CToolBar plain;
+    ASSERT_TRUE(plain.CreateEx(&host, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0),
+                               AFX_IDW_TOOLBAR + 1));
+    ASSERT_TRUE(plain.LoadToolBar(128));
+    plain.SetWindowPos(nullptr, 0, 100, size.cx, size.cy, SWP_NOZORDER);
+    const size_t asked = host.m_asked.size();
+    SetCursorPos(100 + 5, 100 + 108);
+    PumpTranslated();
+    clock.Advance(1);
+    PumpTranslated();
+    EXPECT_FALSE(tip->IsWindowVisible());
+    EXPECT_EQ(host.m_asked.size(), asked);
+    host.DestroyWindow();
+    PumpTranslated();
 }
 
 // A control's update through the base CCmdUI: the control is disabled and

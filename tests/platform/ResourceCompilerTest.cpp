@@ -217,6 +217,13 @@ TEST_F(CompilerTest, CompilesEveryKind)
     EXPECT_EQ(group.kind, kCursorGroupKind);
     EXPECT_EQ(group.entries.at(0).planesOrHotX, 7);
     EXPECT_EQ(group.entries.at(0).bitCountOrHotY, 9);
+    // The cursor's image resource is its hot spot, then the file's image.
+    EXPECT_EQ(group.entries.at(0).bytesInRes, 4u + 12u);
+    const CResourceEntry* cursorImage = c->Find(Id(RESOURCE_CURSOR), Id(group.entries.at(0).id), 1033);
+    ASSERT_TRUE(cursorImage);
+    std::vector<BYTE> expected = {7, 0, 9, 0};
+    expected.insert(expected.end(), 12, 'c');
+    EXPECT_EQ(std::vector<BYTE>(cursorImage->data, cursorImage->data + cursorImage->size), expected);
 
     EXPECT_TRUE(c->Find(samples::kPng, Id(150), 1033));
     EXPECT_EQ(c->Find(samples::kRaw, Id(729), 1033)->size, 15u * 15 * 4);

@@ -998,7 +998,8 @@ class CParser
 
     // An .ico or .cur file: a 6-byte header (0, kind, count) and 16-byte
     // records (width, height, colours, 0, planes or hot-spot x, bits or
-    // hot-spot y, image size, image offset), then the images.
+    // hot-spot y, image size, image offset), then the images. A cursor's
+    // image resource is its hot spot (two WORDs) and then its image.
     void IconGroup(bool cursor, int line)
     {
         const CResourceKey id = Key(cursor ? "cursor id" : "icon id");
@@ -1034,8 +1035,24 @@ class CParser
             if (nextImage == 0)
                 throw CScriptError{line, "too many icon or cursor images"};
             e.id = nextImage++;
+            const DWORD fileBytes = e.bytesInRes;
+            std::vector<BYTE> image;
+            if (cursor)
+            {
+                // A cursor image resource starts with its hot spot, as the
+                // platform's cursor loader reads it.
+                if (fileBytes > 0xFFFFFFFFu - 4)
+                    throw bad("image " + std::to_string(i) + " is too large");
+                for (WORD v : {e.planesOrHotX, e.bitCountOrHotY})
+                {
+                    image.push_back(static_cast<BYTE>(v));
+                    image.push_back(static_cast<BYTE>(v >> 8));
+                }
+                e.bytesInRes += 4;
+            }
+            image.insert(image.end(), file.begin() + offset, file.begin() + offset + fileBytes);
             Add(Type(cursor ? RESOURCE_CURSOR : RESOURCE_ICON), CResourceKey::FromOrdinal(e.id),
-                std::vector<BYTE>(file.begin() + offset, file.begin() + offset + e.bytesInRes), line);
+                std::move(image), line);
             group.entries.push_back(e);
         }
         Add(Type(cursor ? RESOURCE_GROUP_CURSOR : RESOURCE_GROUP_ICON), id, BuildIconGroup(group), line);
