@@ -83,6 +83,8 @@ constexpr UINT IDP_TOOL_MASKBRUSH = 3610;
 constexpr UINT IDS_TIP_OK = 129, IDS_TIP_CANCEL = 130, IDS_TIP_HELP = 131;
 constexpr UINT IDS_TIP_TOOL_ZOOM = 137, IDS_TIP_TOOL_HAND = 138;
 constexpr UINT IDS_TIP_PREFERENCES = 170;
+// A preset chosen in the presets combo box could not be loaded.
+constexpr UINT IDS_PRESET_NOT_LOADED = 177;
 constexpr UINT IDS_CAPTION_OK = 179, IDS_CAPTION_CANCEL = 180, IDS_CAPTION_HELP = 181;
 constexpr UINT IDS_TIP_TOOL_MASKBRUSH = 32778;
 

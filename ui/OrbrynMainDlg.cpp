@@ -8,10 +8,13 @@
 BEGIN_MESSAGE_MAP(CNewRovuzEzavMainDlg, CRovuzEzavMainDlg)
 ON_COMMAND(IDC_TOOL_ZOOM, OnZoomTool)
 ON_COMMAND(IDC_TOOL_HAND, OnHandTool)
+ON_UPDATE_COMMAND_UI(IDC_TOOL_ZOOM, OnUpdateZoomTool)
+ON_UPDATE_COMMAND_UI(IDC_TOOL_HAND, OnUpdateHandTool)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(COrbrynMainDlg, CNewRovuzEzavMainDlg)
 ON_COMMAND(IDC_TOOL_MASKBRUSH, OnBrushTool)
+ON_UPDATE_COMMAND_UI(IDC_TOOL_MASKBRUSH, OnUpdateBrushTool)
 END_MESSAGE_MAP()
 
 void CNewRovuzEzavMainDlg::SetUpButton(CTCButton& button, UINT id, UINT image, UINT pressedImage, UINT tip,
@@ -37,8 +40,8 @@ BOOL CNewRovuzEzavMainDlg::OnInitDialog()
 {
     if (!CRovuzEzavMainDlg::OnInitDialog())
         return FALSE;
-    if (CWnd* toolbar = GetDlgItem(IDC_TOOLBAR))
-        toolbar->ShowWindow(SW_HIDE);
+    if (m_toolBar.m_hWnd)
+        m_toolBar.ShowWindow(SW_HIDE);
     SetUpButton(m_ok, IDOK, IDP_OK, IDP_OK_PRESSED, IDS_TIP_OK, TCB_FRAME_NONE, IDS_CAPTION_OK);
     SetUpButton(m_cancel, IDCANCEL, IDP_CANCEL, IDP_CANCEL_PRESSED, IDS_TIP_CANCEL, TCB_FRAME_NONE,
                 IDS_CAPTION_CANCEL);
@@ -55,32 +58,21 @@ void CNewRovuzEzavMainDlg::SelectTool(UINT tool)
         view->SetTool(int(tool));
 }
 
-void CNewRovuzEzavMainDlg::UpdateToolButton(CTCButton& button, UINT tool)
+void CNewRovuzEzavMainDlg::UpdateToolButton(CCmdUI* cmdUI, CTCButton& button, UINT tool)
 {
-    if (!button.m_hWnd)
-        return;
-    button.m_toggle = 1;
-    auto* view = dynamic_cast<CImageView*>(m_pView);
-    if (view && view->GetTool() == int(tool))
+    if (button.m_hWnd)
     {
-        if (!button.m_toggled)
-            button.SendMessage(BM_SETCHECK, 1);
+        button.m_toggle = 1;
+        auto* view = dynamic_cast<CImageView*>(m_pView);
+        if (view && view->GetTool() == int(tool))
+        {
+            if (button.SendMessage(BM_GETCHECK) == 0)
+                button.SendMessage(BM_SETCHECK, 1);
+        }
+        else if (button.m_toggled)
+            button.SendMessage(BM_SETCHECK, 0);
     }
-    else if (button.m_toggled)
-        button.SendMessage(BM_SETCHECK, 0);
-    button.EnableWindow(TRUE);
-}
-
-void CNewRovuzEzavMainDlg::UpdateToolButtons()
-{
-    UpdateToolButton(m_zoomTool, ID_TOOL_ZOOM);
-    UpdateToolButton(m_handTool, ID_TOOL_HAND);
-}
-
-BOOL CNewRovuzEzavMainDlg::ContinueModal()
-{
-    UpdateToolButtons();
-    return CRovuzEzavMainDlg::ContinueModal();
+    cmdUI->Enable(TRUE);
 }
 
 COrbrynMainDlg::COrbrynMainDlg()
@@ -95,10 +87,4 @@ BOOL COrbrynMainDlg::OnInitDialog()
     SetUpButton(m_brushTool, IDC_TOOL_MASKBRUSH, IDP_TOOL_MASKBRUSH, 0, IDS_TIP_TOOL_MASKBRUSH,
                 TCB_FRAME_FLAT, 0);
     return TRUE;
-}
-
-void COrbrynMainDlg::UpdateToolButtons()
-{
-    CNewRovuzEzavMainDlg::UpdateToolButtons();
-    UpdateToolButton(m_brushTool, ID_TOOL_MASKBRUSH);
 }

@@ -1,9 +1,12 @@
 // The product's main dialog and its two thin layers over the generic main
 // dialog: image buttons in place of the template's OK, Cancel and help
-// buttons, and tool buttons for the view's zoom, hand and mask-brush tools
-// that show which tool is active.
+// buttons, the dialog toolbar hidden, and tool buttons for the view's zoom,
+// hand and mask-brush tools. The tool buttons show which tool is active
+// through their command-UI updates, which the dialog runs for its children
+// while the modal loop idles.
 #pragma once
 
+#include "CmdUI.h"
 #include "DialogIds.h"
 #include "PluginMainDlg.h"
 #include "TCButton.h"
@@ -19,22 +22,23 @@ class CNewRovuzEzavMainDlg : public CRovuzEzavMainDlg
   public:
     using CRovuzEzavMainDlg::CRovuzEzavMainDlg;
 
-    // The generic initialisation, then the five image buttons.
+    // The generic initialisation, the toolbar hidden, then the five image
+    // buttons.
     BOOL OnInitDialog() override;
-    // Each idle of the modal loop: the tool buttons show the view's tool.
-    BOOL ContinueModal() override;
 
   protected:
     // Loads the button's pictures, subclasses its template control, then
     // gives it its tooltip, frame style and caption (0: none).
     void SetUpButton(CTCButton& button, UINT id, UINT image, UINT pressedImage, UINT tip, int frame,
                      UINT caption);
-    // Checks the button of the view's current tool and clears the others.
-    virtual void UpdateToolButtons();
-    void UpdateToolButton(CTCButton& button, UINT tool);
+    // The button of a tool toggles and shows checked exactly while the
+    // view's tool is that tool.
+    void UpdateToolButton(CCmdUI* cmdUI, CTCButton& button, UINT tool);
     void SelectTool(UINT tool);
     void OnZoomTool() { SelectTool(ID_TOOL_ZOOM); }
     void OnHandTool() { SelectTool(ID_TOOL_HAND); }
+    void OnUpdateZoomTool(CCmdUI* cmdUI) { UpdateToolButton(cmdUI, m_zoomTool, ID_TOOL_ZOOM); }
+    void OnUpdateHandTool(CCmdUI* cmdUI) { UpdateToolButton(cmdUI, m_handTool, ID_TOOL_HAND); }
 
     CTCButton m_ok, m_cancel, m_help, m_zoomTool, m_handTool;
 
@@ -50,8 +54,8 @@ class COrbrynMainDlg : public CNewRovuzEzavMainDlg
     BOOL OnInitDialog() override;
 
   protected:
-    void UpdateToolButtons() override;
     void OnBrushTool() { SelectTool(ID_TOOL_MASKBRUSH); }
+    void OnUpdateBrushTool(CCmdUI* cmdUI) { UpdateToolButton(cmdUI, m_brushTool, ID_TOOL_MASKBRUSH); }
 
     CTCButton m_brushTool;
 

@@ -1,11 +1,16 @@
 #include "PluginMainDlg.h"
 
+#include "AfxGlobals.h"
 #include "DialogIds.h"
 #include "DialogParameters.h"
 #include "GenericCommand.h"
 #include "ImageView.h"
 #include "ImageViewHost.h"
 #include "PluginChildDlg.h"
+#include "Presets.h"
+#include "StdControls.h"
+#include "Utf8.h"
+#include "WinToolTip.h"
 #include "WinDialog.h"
 #include "WinPaint.h"
 #include "WinWindow.h"
@@ -13,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 
 namespace
 {
@@ -45,6 +51,13 @@ ON_WM_SIZE()
 ON_WM_MOVE()
 ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
 ON_WM_QUERYENDSESSION()
+ON_COMMAND(ID_PLUGIN_HELP, OnHelp)
+ON_COMMAND(IDC_PREFERENCES, OnPreferencesButton)
+ON_COMMAND(IDC_SAVE_PRESET, OnSavePreset)
+ON_COMMAND(IDC_DELETE_PRESET, OnDeletePreset)
+ON_CBN_SELCHANGE(IDC_PRESETS, OnPresetChosen)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedText)
 END_MESSAGE_MAP()
 
 namespace
@@ -180,74 +193,307 @@ void CPluginMainDlg::MoveControl(int id, int dx, int dy, int growX, int growY)
     ::UpdateWindow(control->m_hWnd);
 }
 
+BOOL CPluginMainDlg::FailInitialisation()
+{
+    EndDialog(IDCANCEL);
+    return FALSE;
+}
+
+void CPluginMainDlg::SetUpPresetControls(BOOL framed)
+{
+    // A missing picture leaves a button without one; nothing is reported.
+    auto setUp = [&](CTCButton& button, UINT id, UINT image)
+    {
+        button.LoadImage(image).GetCode();
+        if (!button.SubclassDlgItem(id, this))
+            return false;
+        button.SizeToImage();
+        if (framed)
+            button.m_frameStyle = TCB_FRAME_FLAT;
+        return true;
+    };
+    if (m_bPresetsShown)
+    {
+        setUp(m_savePreset, IDC_SAVE_PRESET, IDP_SAVE_PRESET);
+        setUp(m_deletePreset, IDC_DELETE_PRESET, IDP_DELETE_PRESET);
+        FillPresets();
+    }
+    else
+        for (int id : {IDC_PRESETS_AREA, IDC_PRESETS, IDC_SAVE_PRESET, IDC_DELETE_PRESET})
+            if (CWnd* control = GetDlgItem(id))
+                control->DestroyWindow();
+    if (setUp(m_preferences, IDC_PREFERENCES, IDP_PREFERENCES) && framed)
+        m_preferences.SetToolTip(IDS_TIP_PREFERENCES);
+}
+
+BOOL CPluginMainDlg::EmbedPanel()
+{
+    CPluginChildDlg* panel = m_pPanel;
+    panel->m_pOwner = this;
+    if (!GetDlgItem(int(panel->GetTemplateId())) && !panel->Create(panel->GetTemplateId(), this))
+        return FALSE;
+    if (!panel->m_hWnd)
+        return FALSE;
+
+    // With the presets hidden the panel starts where the presets area did.
+    const int presetsTop = m_bPresetsShown ? 0 : ControlsTop();
+    SetUpPresetControls(TRUE);
+
+    RECT client, place{0, 0, 0, 0};
+    GetClientRect(&client);
+    if (CWnd* placeholder = GetDlgItem(IDC_PANEL))
+    {
+        placeholder->GetWindowRect(&place);
+        ScreenToClient(&place);
+        placeholder->DestroyWindow();
+    }
+    panel->SetDlgCtrlID(IDC_PANEL);
+    if (!m_bPresetsShown)
+        place.top = presetsTop;
+    const int rightMargin = client.right - place.right;
+    const int bottomMargin = client.bottom - place.bottom;
+
+    RECT panelClient;
+    panel->GetClientRect(&panelClient);
+    const int width = std::max<int>(panelClient.right - panelClient.left, place.right - place.left);
+    const int height = std::max<int>(panelClient.bottom - panelClient.top, place.bottom - place.top);
+    panel->SetWindowPos(nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The client size the layout is remembered at: wide enough for the
+    // panel; the height the panel needs.
+    m_minTrackSize = SIZE{rightMargin + place.left + width - client.left, client.bottom - client.top};
+    const int neededHeight = bottomMargin + place.top + height - client.top;
+    for (int id : kLayoutIds)
+        RememberControlRect(id);
+    m_minimumSize = SIZE{std::max<LONG>(m_minTrackSize.cx, m_defaultSize.cx),
+                         std::max<LONG>(neededHeight, m_defaultSize.cy)};
+    return TRUE;
+}
+
+void CPluginMainDlg::ApplyPlacement()
+{
+    const int width = std::max<int>(IntPreference(m_viewPreferences, VP_DIALOG_WIDTH), m_minimumSize.cx);
+    const int height = std::max<int>(IntPreference(m_viewPreferences, VP_DIALOG_HEIGHT), m_minimumSize.cy);
+    SetWindowPos(nullptr, IntPreference(m_viewPreferences, VP_DIALOG_PLACEMENT_LEFT),
+                 IntPreference(m_viewPreferences, VP_DIALOG_PLACEMENT_TOP), width, height, SWP_NOZORDER);
+}
+
+void CPluginMainDlg::SetFirstZoom()
+{
+    auto* view = dynamic_cast<CImageView*>(m_pView);
+    if (!view)
+        return;
+    double zoom = view->FitZoom();
+    if (m_bZoomAtLeast100 && zoom < 1.0)
+        zoom = 1.0;
+    POINT none{-1, -1};
+    view->SetZoom(zoom, &none);
+}
+
 BOOL CPluginMainDlg::OnInitDialog()
 {
     CProcessDlg::OnInitDialog();
     m_viewPreferences.Name = GetCommandName();
     m_viewPreferences.Load();
 
-    // A dialog without its view is not left half built: it ends cancelled.
     if (!CreateView(IDC_VIEW, m_pViewClass))
-    {
-        EndDialog(IDCANCEL);
-        return FALSE;
-    }
+        return FailInitialisation();
+    if (m_bToolbarWanted && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
+        return FailInitialisation();
+    if (!CreateSizeGrip())
+        return FailInitialisation();
+    UpdateSizeGrip();
 
     CBandedImage* image = m_pImageHost ? m_pImageHost->GetImage() : nullptr;
     if (image)
         m_jobSource.Assign(*image).GetCode();
     m_completedSource.Assign(m_jobSource).GetCode();
-    if (m_pCommand && m_pImageHost)
+    if (m_pCommand)
     {
         m_pCommand->m_job.m_pNotifyWnd = this;
         m_pCommand->m_source.Assign(m_jobSource).GetCode();
-        if (CBandedImage* original = m_pImageHost->GetOriginal())
+        if (CBandedImage* original = m_pImageHost ? m_pImageHost->GetOriginal() : nullptr)
             m_pCommand->m_before.Assign(*original).GetCode();
-        if (CBandedImage* mask = m_pImageHost->GetMask())
+        if (CBandedImage* mask = m_pImageHost ? m_pImageHost->GetMask() : nullptr)
             m_pCommand->m_mask.Assign(*mask).GetCode();
     }
 
-    if (!m_bPresetsShown)
-        for (int id : {IDC_PRESETS_AREA, IDC_PRESETS, IDC_SAVE_PRESET, IDC_DELETE_PRESET})
-            if (CWnd* control = GetDlgItem(id))
-                control->DestroyWindow();
-
-    RECT client;
-    GetClientRect(&client);
-    m_minTrackSize = SIZE{client.right - client.left, client.bottom - client.top};
-    for (int id : kLayoutIds)
-        RememberControlRect(id);
-    m_minimumSize = m_defaultSize;
-
-    const int width = std::max<int>(IntPreference(m_viewPreferences, VP_DIALOG_WIDTH), m_minimumSize.cx);
-    const int height = std::max<int>(IntPreference(m_viewPreferences, VP_DIALOG_HEIGHT), m_minimumSize.cy);
-    SetWindowPos(nullptr, IntPreference(m_viewPreferences, VP_DIALOG_PLACEMENT_LEFT),
-                 IntPreference(m_viewPreferences, VP_DIALOG_PLACEMENT_TOP), width, height, SWP_NOZORDER);
-    ApplyViewPreferences();
-
-    if (auto* view = dynamic_cast<CImageView*>(m_pView))
+    if (m_pPanel)
     {
-        double zoom = view->FitZoom();
-        if (m_bZoomAtLeast100 && zoom < 1.0)
-            zoom = 1.0;
-        POINT none{-1, -1};
-        view->SetZoom(zoom, &none);
+        if (!EmbedPanel())
+            return FailInitialisation();
+        ApplyPlacement();
+        ApplyViewPreferences();
+        m_pPanel->ShowWindow(SW_SHOW);
+        m_pPanel->OnShownInMainDialog();
     }
+    else
+    {
+        SetUpPresetControls(FALSE);
+        RECT client;
+        GetClientRect(&client);
+        m_minTrackSize = SIZE{client.right - client.left, client.bottom - client.top};
+        for (int id : kLayoutIds)
+            RememberControlRect(id);
+        m_minimumSize = m_defaultSize;
+        ApplyPlacement();
+        ApplyViewPreferences();
+    }
+    SetFirstZoom();
+    // The snapshot history is never enabled, so no snapshot is taken here.
     m_bInitialised = TRUE;
+    return TRUE;
+}
+
+void CPluginMainDlg::EnableOK(BOOL enable)
+{
+    CWnd* ok = GetDlgItem(IDOK);
+    if (!ok)
+        return;
+    CWnd* focus = CWnd::GetFocus();
+    if ((!enable && focus && focus->m_hWnd == ok->m_hWnd) || IsBusy())
+        if (CWnd* view = GetDlgItem(IDC_VIEW))
+            view->SetFocus();
+    ok->EnableWindow(enable);
+}
+
+void CPluginMainDlg::OnPreferences() {}
+
+void CPluginMainDlg::OnHelp()
+{
+    if (m_pPanel)
+        m_pPanel->OnHelp();
+}
+
+namespace
+{
+// The presets combo box of the dialog as the presets code fills it.
+class CAttachedCombo
+{
+  public:
+    explicit CAttachedCombo(CWnd* control)
+    {
+        if (control && control->m_hWnd)
+            m_combo.Attach(control->m_hWnd);
+    }
+    ~CAttachedCombo()
+    {
+        if (m_combo.m_hWnd)
+            m_combo.Detach();
+    }
+    CComboBox* operator->() { return &m_combo; }
+    CComboBox& operator*() { return m_combo; }
+    explicit operator bool() const { return m_combo.m_hWnd != nullptr; }
+
+  private:
+    CComboBox m_combo;
+};
+} // namespace
+
+void CPluginMainDlg::FillPresets()
+{
+    CAttachedCombo combo(GetDlgItem(IDC_PRESETS));
+    if (combo)
+        GetCurrentPreset().ListPresets(*combo);
+}
+
+void CPluginMainDlg::OnPresetChosen()
+{
+    CAttachedCombo combo(GetDlgItem(IDC_PRESETS));
+    if (!combo || !m_pCommand)
+        return;
+    const int selection = combo->GetCurSel();
+    if (selection < 0)
+        return;
+    CCurrentPreset& preset = GetCurrentPreset();
+    if (selection == 0)
+    {
+        m_pCommand->m_parameters.ResetToDefaults(true);
+        preset.SetName("");
+        preset.SetPath("");
+    }
+    else
+    {
+        CString name;
+        combo->GetLBText(selection, name);
+        const std::string path = GetPresetFolder() + name.GetString() + ".preset";
+        if (preset.Load(path, m_pCommand->m_parameters) != 0)
+        {
+            AfxMessageBox(IDS_PRESET_NOT_LOADED, MB_OK);
+            preset.ListPresets(*combo);
+            return;
+        }
+        preset.SetName(std::string(name.GetString()) + ".preset");
+        preset.SetPath(path);
+    }
+    if (m_pPanel)
+        m_pPanel->UpdateFromParameters();
+    RestartPreview(FALSE);
+}
+
+void CPluginMainDlg::OnSavePreset()
+{
+    if (m_pCommand)
+        GetCurrentPreset().SaveAs(m_pCommand->m_parameters);
+    FillPresets();
+}
+
+void CPluginMainDlg::OnDeletePreset()
+{
+    GetCurrentPreset().Delete(false);
+    FillPresets();
+}
+
+BOOL CPluginMainDlg::OnNeedText(UINT, NMHDR* header, LRESULT* result)
+{
+    // Tooltips of a frame window route through the frame; this modal
+    // dialog has none, so it answers every tool itself.
+    UINT toolId = UINT(header->idFrom);
+    const bool wide = header->code == TTN_NEEDTEXTW;
+    const UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(header)->uFlags
+                            : reinterpret_cast<NMTTDISPINFOA*>(header)->uFlags;
+    if (flags & TTF_IDISHWND)
+        toolId = UINT(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+    if (toolId == 0)
+        return FALSE;
+
+    WCHAR text[512] = {};
+    if (m_pPanel)
+        m_pPanel->LoadString(text, 512, toolId);
+    if (wide)
+    {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+        std::size_t n = 0;
+        for (; n < 79 && text[n]; ++n)
+            info->szText[n] = text[n];
+        info->szText[n] = 0;
+    }
+    else
+    {
+        // The narrow text of the window system is UTF-8: cut whole
+        // characters only.
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+        const std::string narrow = platform::Utf8FromWide(text);
+        std::size_t n = std::min<std::size_t>(narrow.size(), 79);
+        while (n > 0 && n < narrow.size() && (BYTE(narrow[n]) & 0xC0) == 0x80)
+            --n;
+        narrow.copy(info->szText, n);
+        info->szText[n] = 0;
+    }
+    *result = 0;
+    ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     return TRUE;
 }
 
 void CPluginMainDlg::OnZoomChanged(double zoom)
 {
     const int percent = int(zoom * 100);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, " [%d%%]", percent);
-    CString caption = m_caption;
-    caption += suffix;
-    SetWindowText(caption);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%%", percent);
-    SetDlgItemText(IDC_ZOOM_TEXT, text);
+    WCHAR text[600];
+    std::swprintf(text, 600, L"%ls [%d%%]", m_wideCaption, percent);
+    SetWindowTextW(m_hWnd, text);
+    std::swprintf(text, 600, L"%d%%", percent);
+    SetDlgItemTextW(m_hWnd, IDC_ZOOM_TEXT, text);
 }
 
 int CPluginMainDlg::RestartPreview(BOOL delayed)
@@ -307,6 +553,8 @@ BOOL CPluginMainDlg::OnQueryEndSession()
 
 void CPluginMainDlg::OnSize(UINT, int cx, int cy)
 {
+    if (GetSizeGripWindow())
+        UpdateSizeGrip();
     const int dx = cx - m_minTrackSize.cx, dy = cy - m_minTrackSize.cy;
     MoveControl(IDC_VIEW, 0, 0, dx, dy);
     MoveControl(IDC_ZOOM_TEXT, 0, dy, 0, 0);

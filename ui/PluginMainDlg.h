@@ -14,6 +14,8 @@
 #include "BandedImage.h"
 #include "ParameterSet.h"
 #include "ProcessDlg.h"
+#include "ResizableGrip.h"
+#include "TCButton.h"
 
 #include <map>
 #include <string>
@@ -36,7 +38,7 @@ enum ViewPreferenceId
     VP_CUSTOM_MATTE_COLOR = 15,
 };
 
-class CPluginMainDlg : public CProcessDlg
+class CPluginMainDlg : public CProcessDlg, public CResizableGrip
 {
   public:
     // The dialog on its template, with its caption string, toolbar and the
@@ -52,6 +54,12 @@ class CPluginMainDlg : public CProcessDlg
     // parameter's range.
     void SetDefaultSize(int width, int height);
 
+    // Called after the preferences dialog closed with OK.
+    virtual void OnPreferencesApplied() {}
+    // Enables or disables OK; a disabled OK (or a busy dialog) hands the
+    // focus to the view first.
+    virtual void EnableOK(BOOL enable);
+    virtual BOOL IsBusy() { return FALSE; }
     // Registers the ten view preferences, their ranges and defaults taken
     // from the work area and the current default size.
     virtual void RegisterViewPreferences();
@@ -60,13 +68,20 @@ class CPluginMainDlg : public CProcessDlg
     // Copies the display preferences into the view: checkerboard size,
     // selection matte, the two checkerboard colours.
     virtual void ApplyViewPreferences();
+    // The preferences command (button 1057).
+    virtual void OnPreferences();
     // The top of the presets area (control 1049) in client coordinates.
     virtual int ControlsTop();
 
-    // Loads the view preferences, makes the view, hands the command its
-    // images, lays the dialog out from the preferences (never smaller than
-    // its minimum size) and sets the first zoom. A view that cannot be made
-    // ends the dialog with IDCANCEL.
+    // The grip sits in this dialog's corner.
+    CWnd* GetResizableWnd() const override { return const_cast<CPluginMainDlg*>(this); }
+
+    // Loads the view preferences, makes the view, the toolbar and the size
+    // grip, hands the command its images, embeds the panel, sets up the
+    // preset and preferences buttons, lays the dialog out from the
+    // preferences (never smaller than its minimum size) and sets the first
+    // zoom. A dialog that cannot make its view, toolbar, grip or panel is not
+    // left half built: it ends with IDCANCEL and answers FALSE.
     BOOL OnInitDialog() override;
     // The wide caption followed by " [percent%]"; static 1044 shows
     // "percent%".
@@ -76,6 +91,15 @@ class CPluginMainDlg : public CProcessDlg
     void OnProcessDone() override;
     void OnProcessAborted() override;
     SIZE GetMinimumSize() const { return m_minimumSize; }
+    // The client size the remembered layout was taken at.
+    SIZE GetReferenceSize() const { return m_minTrackSize; }
+    // The job source image (handed to every job) and the source of the last
+    // completed job.
+    CBandedImage& GetJobSource() { return m_jobSource; }
+    CBandedImage& GetCompletedSource() { return m_completedSource; }
+    CTCButton& GetSavePresetButton() { return m_savePreset; }
+    CTCButton& GetDeletePresetButton() { return m_deletePreset; }
+    CTCButton& GetPreferencesButton() { return m_preferences; }
     // The client rectangle a control had when the dialog was laid out.
     const std::map<int, RECT>& GetLayout() const { return m_layout; }
 
@@ -101,11 +125,32 @@ class CPluginMainDlg : public CProcessDlg
     void OnMove(int x, int y);
     LRESULT OnGetMinMaxInfo(WPARAM, LPARAM lParam);
     BOOL OnQueryEndSession();
+    void OnHelp();
+    void OnPreferencesButton() { OnPreferences(); }
+    void OnSavePreset();
+    void OnDeletePreset();
+    void OnPresetChosen();
+    // Refills the presets combo box with the current preset selected.
+    void FillPresets();
+    // Tooltip texts of any control: the string of the tool's id through the
+    // panel.
+    BOOL OnNeedText(UINT id, NMHDR* header, LRESULT* result);
+    // The dialog ends cancelled: a step of the set-up failed.
+    BOOL FailInitialisation();
+    // The panel's part of the set-up; FALSE when the panel cannot be made.
+    BOOL EmbedPanel();
+    // The preset and preferences buttons, framed flat (panel) or not.
+    void SetUpPresetControls(BOOL framed);
+    // Moves and sizes the dialog from the placement preferences, at least
+    // its minimum size.
+    void ApplyPlacement();
+    void SetFirstZoom();
     // Keeps a control's client rectangle for the size handler.
     void RememberControlRect(int id);
     // The remembered rectangle moved by the offset and grown by the growth.
     void MoveControl(int id, int dx, int dy, int growX, int growY);
 
+    CTCButton m_savePreset, m_deletePreset, m_preferences;
     UINT m_nCaptionId;
     UINT m_nToolbarId;
     CRuntimeClass* m_pViewClass;

@@ -160,12 +160,14 @@ void AddButtonImages(std::vector<CImageEntry>& images)
     add(3401, "save_preset", 20, 20, SavePreset);
     add(3402, "preferences", 20, 20, Gear);
     add(3550, "reset_mask", 22, 22, ResetMask);
-    add(3602, "ok", 96, 30, [](CCanvas& c) { PlateButton(c, kGreen, 0, false); });
-    add(3603, "ok_pressed", 96, 30, [](CCanvas& c) { PlateButton(c, kGreen, 0, true); });
-    add(3604, "cancel", 96, 30, [](CCanvas& c) { PlateButton(c, kRed, 1, false); });
-    add(3605, "cancel_pressed", 96, 30, [](CCanvas& c) { PlateButton(c, kRed, 1, true); });
-    add(3606, "help", 96, 30, [](CCanvas& c) { PlateButton(c, kAccent, 2, false); });
-    add(3607, "help_pressed", 96, 30, [](CCanvas& c) { PlateButton(c, kAccent, 2, true); });
+    // Wide enough that the button's centred caption ("Cancel" at the image
+    // button's caption font) clears the symbol at the plate's left end.
+    add(3602, "ok", 136, 30, [](CCanvas& c) { PlateButton(c, kGreen, 0, false); });
+    add(3603, "ok_pressed", 136, 30, [](CCanvas& c) { PlateButton(c, kGreen, 0, true); });
+    add(3604, "cancel", 136, 30, [](CCanvas& c) { PlateButton(c, kRed, 1, false); });
+    add(3605, "cancel_pressed", 136, 30, [](CCanvas& c) { PlateButton(c, kRed, 1, true); });
+    add(3606, "help", 136, 30, [](CCanvas& c) { PlateButton(c, kAccent, 2, false); });
+    add(3607, "help_pressed", 136, 30, [](CCanvas& c) { PlateButton(c, kAccent, 2, true); });
     add(3608, "tool_zoom", 24, 24, Magnifier);
     add(3609, "tool_hand", 24, 24, Hand);
     add(3610, "tool_mask_brush", 24, 24, Brush);

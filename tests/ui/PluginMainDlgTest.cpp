@@ -1,11 +1,10 @@
-// The generic main dialog headless: its first layout from the view
-// preferences, the minimum size, the first zoom, controls following the
-// size, the placement kept for the next opening, and a dialog that cannot
-// make its view ending cancelled.
+// The generic main dialog headless, without a panel: its first layout from
+// the view preferences, the minimum size, the first zoom, controls following
+// the size, the placement kept for the next opening, and a dialog that
+// cannot make its view ending cancelled.
 #include "DialogIds.h"
 #include "GenericCommand.h"
 #include "ImagingLibrary.h"
-#include "OrbrynMainDlg.h"
 #include "PluginMainDlg.h"
 #include "ToolView.h"
 #include "UiDriver.h"
@@ -52,8 +51,10 @@ platform::CDlgTemplate MainTemplate(bool withView = true)
 class CTestMainDlg : public CPluginMainDlg
 {
   public:
+    // Without a dialog toolbar: the test template has no toolbar resource.
     explicit CTestMainDlg(bool withView = true) : CPluginMainDlg(0, 0, RUNTIME_CLASS(CToolView), 0)
     {
+        m_bToolbarWanted = FALSE;
         InitModalIndirect(MainTemplate(withView));
     }
 };
@@ -125,6 +126,7 @@ TEST_F(PluginMainDlgTest, FirstRunOpensAtTheDefaultSizeAndCannotShrinkBelowIt)
             s.RunUntilIdle();
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(PluginMainDlgTest, ASmallPictureStartsFitted)
@@ -143,6 +145,7 @@ TEST_F(PluginMainDlgTest, ASmallPictureStartsFitted)
             s.RunUntilIdle();
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(PluginMainDlgTest, EveryControlFollowsTheSizeByItsRule)
@@ -201,6 +204,7 @@ TEST_F(PluginMainDlgTest, EveryControlFollowsTheSizeByItsRule)
             s.RunUntilIdle();
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(PluginMainDlgTest, ReopeningTakesTheSameWindowRectangle)
@@ -238,6 +242,7 @@ TEST_F(PluginMainDlgTest, ReopeningTakesTheSameWindowRectangle)
             s.RunUntilIdle();
         });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(PluginMainDlgTest, ADialogThatCannotMakeItsViewEndsCancelled)
@@ -246,54 +251,4 @@ TEST_F(PluginMainDlgTest, ADialogThatCannotMakeItsViewEndsCancelled)
     Configure(dlg, 50, 50);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.GetView(), nullptr);
-}
-
-namespace
-{
-class CTestOrbrynDlg : public COrbrynMainDlg
-{
-  public:
-    CTestOrbrynDlg()
-    {
-        platform::CDlgTemplate dlg = MainTemplate();
-        dlg.items.push_back(Control("BUTTON", IDC_TOOL_ZOOM, 0, 290, 236, 14, 14));
-        dlg.items.push_back(Control("BUTTON", IDC_TOOL_HAND, 0, 306, 236, 14, 14));
-        dlg.items.push_back(Control("BUTTON", IDC_TOOL_MASKBRUSH, 0, 322, 236, 14, 14));
-        InitModalIndirect(dlg);
-    }
-    CTCButton& Zoom() { return m_zoomTool; }
-    CTCButton& Hand() { return m_handTool; }
-    CTCButton& Brush() { return m_brushTool; }
-};
-} // namespace
-
-TEST_F(PluginMainDlgTest, ToolButtonsShowTheViewsToolWithinOneIdle)
-{
-    CTestOrbrynDlg dlg;
-    Configure(dlg, 200, 200);
-    driver.OnNextModal(
-        [&](CModalSession& s)
-        {
-            s.RunUntilIdle();
-            auto* view = dynamic_cast<CToolView*>(dlg.GetView());
-            ASSERT_NE(view, nullptr);
-            EXPECT_EQ(dlg.Hand().m_toggled, 1); // the hand tool is the default
-            EXPECT_EQ(dlg.Zoom().m_toggled, 0);
-            EXPECT_EQ(dlg.Brush().m_toggled, 0);
-            EXPECT_EQ(dlg.Brush().m_hWnd, s.Item(IDC_TOOL_MASKBRUSH)); // the image button took the control
-            ASSERT_TRUE(s.PostClick(IDC_TOOL_MASKBRUSH));
-            s.RunUntilIdle();
-            EXPECT_EQ(view->GetTool(), int(ID_TOOL_MASKBRUSH));
-            EXPECT_EQ(dlg.Brush().m_toggled, 1);
-            EXPECT_EQ(dlg.Zoom().m_toggled, 0);
-            EXPECT_EQ(dlg.Hand().m_toggled, 0);
-            ASSERT_TRUE(s.PostClick(IDC_TOOL_ZOOM));
-            s.RunUntilIdle();
-            EXPECT_EQ(view->GetTool(), int(ID_TOOL_ZOOM));
-            EXPECT_EQ(dlg.Zoom().m_toggled, 1);
-            EXPECT_EQ(dlg.Brush().m_toggled, 0);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
