@@ -136,6 +136,12 @@ void WriteDialogTexts(HWND dialog)
 // The headless road: see UiDriver.h.
 void RunHeadless(IModalLoop& loop)
 {
+    if (!loop.HasDefaultButton())
+    {
+        if (loop.RunUntilIdle())
+            loop.End(IDCANCEL);
+        return;
+    }
     HWND dialog = loop.Window();
     WriteDialogTexts(dialog);
     loop.RunUntilIdle();
@@ -204,6 +210,39 @@ void RunModalLoop(IModalLoop& loop)
     PostMessageA(loop.Window(), WM_CLOSE, 0, 0);
     if (loop.RunUntilIdle())
         loop.End(IDABORT);
+}
+
+INT_PTR CNestedLoop::Run()
+{
+    m_running = true;
+    m_result = 0;
+    RunModalLoop(*this);
+    m_running = false;
+    return m_result;
+}
+
+bool CNestedLoop::RunUntilIdle()
+{
+    MSG msg;
+    while (m_running && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+        {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            End(-1);
+            break;
+        }
+        Handle(msg);
+    }
+    return m_running;
+}
+
+void CNestedLoop::End(INT_PTR result)
+{
+    if (!m_running)
+        return;
+    m_result = result;
+    m_running = false;
 }
 
 bool CModalSession::Advance(double seconds)

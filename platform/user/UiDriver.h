@@ -41,6 +41,43 @@ class IModalLoop
     virtual bool RunUntilIdle() = 0;
     // Ends the loop with a result, as the dialog's EndDialog would.
     virtual void End(INT_PTR result) = 0;
+    // Whether the headless road answers the loop by pressing its window's
+    // default button. A loop without one (a nested loop, below) is ended
+    // with IDCANCEL once the messages queued for it are handled.
+    virtual bool HasDefaultButton() const { return true; }
+};
+
+// A loop over the thread's messages that code runs of its own inside a
+// message handler, such as a drag that follows the mouse until a button
+// ends it. It takes the modal road like a dialog's loop: a queued script
+// steps it (its session's Dialog() is the window given here), so a test can
+// feed it input while it runs; on a display it takes messages as they come;
+// headless, with nobody to end it, it handles what is queued and then ends
+// with IDCANCEL. A quit request ends it with -1 and is posted again for the
+// loops outside.
+class CNestedLoop : public IModalLoop
+{
+  public:
+    explicit CNestedLoop(HWND window) : m_window(window) {}
+
+    // Runs the loop until Handle (or the road) ends it; answers the result.
+    INT_PTR Run();
+
+    HWND Window() const override { return m_window; }
+    bool IsRunning() const override { return m_running; }
+    bool RunUntilIdle() override;
+    void End(INT_PTR result) override;
+    bool HasDefaultButton() const override { return false; }
+
+  protected:
+    // One message taken from the queue (never WM_QUIT): handled, dispatched
+    // or dropped here; End stops the loop.
+    virtual void Handle(MSG& msg) = 0;
+
+  private:
+    HWND m_window;
+    bool m_running = false;
+    INT_PTR m_result = 0;
 };
 
 // Runs a modal loop until it ends, on the driver's script or the headless
