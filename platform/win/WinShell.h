@@ -85,7 +85,9 @@ int SHFileOperationA(LPSHFILEOPSTRUCTA fileOp);
 // ShellExecute "open" hands a target to the desktop's opener, xdg-open, with
 // an argument vector (never through a shell), detached from this process. Only
 // these targets are opened: http, https and mailto addresses, and an existing
-// regular local .html or .htm file (a path; the help pages). Anything else,
+// regular local .html or .htm file (a path; the help pages). A target may be
+// enclosed in one pair of double quotes, as a path with blanks is given;
+// quotes anywhere else are part of the name. Anything else,
 // parameters, or a verb other than "open", answers SE_ERR_NOASSOC (31) and
 // runs nothing. An answer above 32 means the opener was started.
 

@@ -97,12 +97,23 @@ std::string OpenableFile(const std::string& target)
     return path.string(); // absolute: it never reads as an option
 }
 
-// What xdg-open is given for a target, or empty when it is not opened.
-std::string OpenerArgument(const std::string& target)
+// The target without one pair of double quotes around the whole of it, as a
+// path with blanks is handed over quoted.
+std::string Unquoted(const std::string& target)
 {
+    if (target.size() >= 2 && target.front() == '"' && target.back() == '"')
+        return target.substr(1, target.size() - 2);
+    return target;
+}
+
+// What xdg-open is given for a target, or empty when it is not opened.
+std::string OpenerArgument(const std::string& quotedTarget)
+{
+    const std::string target = Unquoted(quotedTarget);
     std::string lowered = Lowered(target);
     if (StartsWith(lowered, "http://") || StartsWith(lowered, "https://"))
-        return !HasControlCharacters(target) && target.size() > lowered.find("//") + 2 ? target : std::string();
+        return !HasControlCharacters(target) && target.size() > lowered.find("//") + 2 ? target
+                                                                                       : std::string();
     if (StartsWith(lowered, "mailto:"))
         return !HasControlCharacters(target) && target.size() > 7 ? target : std::string();
     return OpenableFile(target);
@@ -187,7 +198,8 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     return answer(Launch({"xdg-open", argument}) ? 42 : SE_ERR_NOASSOC);
 }
 
-HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show)
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                        int show)
 {
     auto narrow = [](LPCWSTR text, std::string& out) -> LPCSTR
     {
@@ -197,7 +209,8 @@ HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameter
         return out.c_str();
     };
     std::string v, f, p, d;
-    return ShellExecuteA(hwnd, narrow(verb, v), narrow(file, f), narrow(parameters, p), narrow(directory, d), show);
+    return ShellExecuteA(hwnd, narrow(verb, v), narrow(file, f), narrow(parameters, p), narrow(directory, d),
+                         show);
 }
 
 BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info)
@@ -207,8 +220,8 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    info->hInstApp = ShellExecuteA(info->hwnd, info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory,
-                                   info->nShow);
+    info->hInstApp = ShellExecuteA(info->hwnd, info->lpVerb, info->lpFile, info->lpParameters,
+                                   info->lpDirectory, info->nShow);
     if (reinterpret_cast<ULONG_PTR>(info->hInstApp) > 32)
         return TRUE;
     SetLastError(ERROR_NO_ASSOCIATION);

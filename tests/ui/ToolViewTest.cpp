@@ -64,7 +64,11 @@ class ToolViewTest : public ::testing::Test
         brush.SetBrush(9, 100, 100); // a hard disc of weight 255
         panel.m_pBrush = &brush;
     }
-    void TearDown() override { ExitImagingLibrary(); }
+    void TearDown() override
+    {
+        panel.m_pBrush = nullptr; // the panel owns its brush; this one is the fixture's
+        ExitImagingLibrary();
+    }
 
     CToolView* MakeView(CViewWindow& window)
     {
