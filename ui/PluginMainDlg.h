@@ -104,8 +104,6 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     const std::map<int, RECT>& GetLayout() const { return m_layout; }
 
     CParameterSet& GetViewPreferences() { return m_viewPreferences; }
-    // The image every job starts from (the panel measures noise in it).
-    CBandedImage& GetJobSource() { return m_jobSource; }
     // Set when OK started the final job: its done message closes the dialog.
     BOOL IsCloseWhenDone() const { return m_bCloseWhenDone; }
     void SetCloseWhenDone(BOOL closeWhenDone) { m_bCloseWhenDone = closeWhenDone; }
