@@ -12,6 +12,7 @@
 // command's stored values as they were.
 #include "HostRun.h"
 #include "TestImages.h"
+#include "TestRegistry.h"
 #include "XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -249,8 +250,9 @@ testsupport::CCapture SettledCapture(testsupport::CXTestUser& user, Window windo
 
 // Where a window point of the view shows the picture at 200 %: the image
 // pixel (ix, iy) covers window pixels (ox + 2 ix .. ox + 2 ix + 1, ...).
-// Found by matching a 16 x 16 block of pixel pairs from the view's middle
-// against the picture; false when no place matches.
+// Found by matching 16 x 16 squares of 2 x 2 window pixels from the view's
+// middle against the picture (each square one picture pixel, which also
+// fixes the squares' phase); false when no place matches.
 bool FindZoomedOrigin(const testsupport::CCapture& capture, const CPngImage& picture, int& ox, int& oy)
 {
     constexpr int kBlock = 16;
@@ -263,7 +265,9 @@ bool FindZoomedOrigin(const testsupport::CCapture& capture, const CPngImage& pic
                     bool match = true;
                     for (int j = 0; j < kBlock && match; ++j)
                         for (int i = 0; i < kBlock && match; ++i)
-                            match = Shows(capture, sx0 + px + 2 * i, sy0 + py + 2 * j, picture, ix + i, iy + j);
+                            for (int k = 0; k < 4 && match; ++k)
+                                match = Shows(capture, sx0 + px + 2 * i + (k & 1), sy0 + py + 2 * j + (k >> 1),
+                                              picture, ix + i, iy + j);
                     if (match)
                     {
                         ox = sx0 + px - 2 * ix;
@@ -370,11 +374,12 @@ TEST_F(DialogRoadTest, OkAppliesTheDragTheDabAndTheZoomAndSavesWhatTheDialogShow
         }
     EXPECT_GT(shown, long(kViewRight - kViewLeft - 4) * (kViewBottom - kViewTop - 4) * 9 / 10);
     EXPECT_EQ(wrong, 0) << "of " << shown << " view pixels";
-    // The zoom kept the clicked point under the pointer: the dab's centre
-    // is in view.
-    const int dabX = ox + int(2 * cx), dabY = oy + int(2 * cy);
-    EXPECT_TRUE(dabX > kViewLeft && dabX < kViewRight && dabY > kViewTop && dabY < kViewBottom)
-        << dabX << ", " << dabY;
+    // Each zoom click moved the image point under the pointer toward the
+    // view's centre as far as the scroll range allows; both points lay left
+    // of and above the centre, so at 200 % the picture still starts at the
+    // view's corner, and the dab shows at twice its place.
+    EXPECT_EQ(ox, kViewImageX);
+    EXPECT_EQ(oy, kViewImageY);
 }
 
 TEST_F(DialogRoadTest, CancelWritesNothingAndLeavesTheStoredValues)
@@ -402,6 +407,9 @@ TEST_F(DialogRoadTest, CancelWritesNothingAndLeavesTheStoredValues)
     JoinHost(server, 60);
     EXPECT_EQ(m_run.status, 1) << m_run.err;
     EXPECT_EQ(Lines(m_run.err).size(), 1u) << m_run.err;
+    EXPECT_TRUE(HasLine(m_run.err, "filterhost: cancelled in the plug-in's dialog (Continue answered -128 (cancelled)); "
+                                   "nothing is saved"))
+        << m_run.err;
     EXPECT_FALSE(Exists("cancel-out.png"));
     EXPECT_FALSE(Exists("cancel.txt"));
     const std::map<std::string, std::string> after = StoredValues(StorePath());
