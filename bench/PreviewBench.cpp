@@ -13,13 +13,17 @@
 // done message), repaint_ms (done message to the painted view), shown (the
 // share of iterations in which a pixel in the middle of the visible region
 // changed, 1 when every repaint showed a new result).
+#include "AfxResource.h"
 #include "CmdOrbryn.h"
 #include "ControlsDlg.h"
 #include "DialogIds.h"
+#include "EZSkin.h"
 #include "FakeClock.h"
 #include "ImageViewHost.h"
 #include "ImagingLibrary.h"
 #include "OrbrynMainDlg.h"
+#include "SCheckBoxCtrl.h"
+#include "SGraphCtrl.h"
 #include "SSliderCtrl.h"
 #include "UiDriver.h"
 #include "WinModule.h"
@@ -222,6 +226,11 @@ void BM_PreviewAfterSliderMove(benchmark::State& state)
             state.counters["shown"] = double(shown) / iterations;
         }
     }
+    // The skins point into the library's resources: they go first.
+    ResetSkinManager();
+    ResetSliderSurfaces();
+    ResetCheckBoxSurfaces();
+    ResetGraphState();
     AfxSetResourceHandle(previous);
     FreeLibrary(resources);
     ExitImagingLibrary();
@@ -236,7 +245,7 @@ int main(int argc, char** argv)
     // benchmark's own unless the caller gave one.
     setenv("ORBRYN_HEADLESS", "1", 1);
     std::string root;
-    if (!std::getenv("ORBRYN_PLATFORM_ROOT"))
+    if (const char* given = std::getenv("ORBRYN_PLATFORM_ROOT"); !given || !*given)
     {
         char folder[] = "/tmp/orbryn-preview-bench-XXXXXX";
         if (mkdtemp(folder))
