@@ -11,8 +11,8 @@
 // 200 ms delay plus the real time from the delay's end to the repaint.
 // Counters: after_delay_ms (that real time), job_ms (restart to the job's
 // done message), repaint_ms (done message to the painted view), shown (the
-// share of iterations in which a pixel in the middle of the visible region
-// changed, 1 when every repaint showed a new result).
+// share of iterations after which the visible region's pixels had changed,
+// 1 when every repaint showed a new result).
 #include "AfxResource.h"
 #include "CmdOrbryn.h"
 #include "ControlsDlg.h"
@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -89,6 +90,17 @@ uint32_t PixelAt(CBandedImage& image, int x, int y)
     const uint32_t value = p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     image.ReleaseRow(y);
     return value;
+}
+
+// Every seventh pixel of every seventh row of the region the view shows at
+// 100 % (its top-left 550 x 600 pixels).
+std::vector<uint32_t> VisibleSamples(CBandedImage& image)
+{
+    std::vector<uint32_t> samples;
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 550; x += 7)
+            samples.push_back(PixelAt(image, x, y));
+    return samples;
 }
 
 // Runs the dialog's messages until the command's worker has ended and its
@@ -165,9 +177,6 @@ void BM_PreviewAfterSliderMove(benchmark::State& state)
                     failure = "no Radius slider";
                     return;
                 }
-                // A point in the middle of the visible region (at 100 % the
-                // view shows the picture's top-left corner).
-                const int px = 200, py = 200;
                 int direction = 1;
                 for (auto _ : state)
                 {
@@ -175,7 +184,7 @@ void BM_PreviewAfterSliderMove(benchmark::State& state)
                     const POINT start = s.ScreenPoint(
                         slider->m_hWnd,
                         POINT{LONG(slider->ValueToPixel(slider->GetValue())), (thumb.top + thumb.bottom) / 2});
-                    const uint32_t before = PixelAt(host.image, px, py);
+                    const std::vector<uint32_t> before = VisibleSamples(host.image);
                     const uint32_t jobs = command.m_nJobNumber;
                     s.PostPointerMove(start);
                     s.PostButton(start, true);
@@ -208,7 +217,7 @@ void BM_PreviewAfterSliderMove(benchmark::State& state)
                     afterDelay += Seconds(t0, t2);
                     job += Seconds(t0, t1);
                     repaint += Seconds(t1, t2);
-                    shown += PixelAt(host.image, px, py) != before;
+                    shown += VisibleSamples(host.image) != before;
                     ++iterations;
                 }
                 s.PostClick(IDCANCEL);
