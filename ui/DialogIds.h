@@ -135,3 +135,38 @@ constexpr UINT IDS_HINT_TOOL_HAND = 161;
 constexpr UINT IDS_HINT_TOOL_MASKBRUSH = 32800;
 constexpr UINT IDS_TIP_SAVE_PRESET = 503;
 constexpr UINT IDS_TIP_DELETE_PRESET = 504;
+
+// ---- the preferences dialog and its pages ------------------------------
+// Template and controls of the preferences dialog.
+constexpr UINT IDD_PREFERENCES = 3349;
+constexpr UINT IDC_PREF_PAGE_LIST = 1054;   // the page list
+constexpr UINT IDC_PREF_PAGE_HOLDER = 1056; // placeholder of the pages
+// The shown names of the three pages.
+constexpr UINT IDS_PAGE_TRANSPARENCY = 311;
+constexpr UINT IDS_PAGE_SELECTION = 312;
+constexpr UINT IDS_PAGE_LANGUAGE = 313;
+// The Transparency page.
+constexpr UINT IDD_PREF_TRANSPARENCY = 3352;
+// Controls of the pages (the Default button and the preview on both pages).
+constexpr UINT IDC_PREF_DEFAULT = 1029;
+constexpr UINT IDC_PREF_MATTE_PRESETS = 1035;
+constexpr UINT IDC_PREF_SWATCH_1 = 2012;
+constexpr UINT IDC_PREF_SWATCH_2 = 1031;
+constexpr UINT IDC_PREF_PREVIEW = 1032;
+constexpr UINT IDC_PREF_CELL_SIZE = 2008;
+// The picture of the pages' Default buttons.
+constexpr UINT IDP_PREF_DEFAULT = 3345;
+// The shown names of the matte presets.
+constexpr UINT IDS_MATTE_DARK = 315;
+constexpr UINT IDS_MATTE_MEDIUM = 316;
+constexpr UINT IDS_MATTE_LIGHT = 317;
+// The Selection page.
+constexpr UINT IDD_PREF_SELECTION = 3354;
+constexpr UINT IDC_PREF_MATTE_SWATCH = 2006;
+constexpr UINT IDC_PREF_OPACITY = 2003;
+// The Change language page.
+constexpr UINT IDD_PREF_LANGUAGE = 3360;
+constexpr UINT IDC_PREF_LANGUAGES = 3203;
+// The message shown when another language is chosen, and its caption.
+constexpr UINT IDS_LANGUAGE_CHANGED = 314;
+constexpr UINT IDS_PREFERENCES_CAPTION = 57346;

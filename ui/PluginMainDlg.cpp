@@ -94,6 +94,22 @@ CPluginMainDlg::~CPluginMainDlg()
 {
     // Registry failures are not reported; the next load takes the defaults.
     m_viewPreferences.Save();
+    m_history.Reset();
+}
+
+void CPluginMainDlg::TakeSnapshot(bool first)
+{
+    if (!m_bHistoryEnabled || !m_pCommand)
+        return;
+    auto* snapshot = new CParameterSet(m_pCommand->m_parameters);
+    int64_t bytes = int64_t(sizeof(CParameterSet));
+    if (auto* view = dynamic_cast<CImageView*>(m_pView))
+        bytes += view->AddSnapshotData(snapshot);
+    if (first)
+        m_history.Reset(snapshot, bytes);
+    else
+        m_history.Push(snapshot, bytes);
+    m_bSnapshotPending = FALSE;
 }
 
 void CPluginMainDlg::RegisterViewPreferences()
@@ -298,7 +314,9 @@ BOOL CPluginMainDlg::OnInitDialog()
 
     if (!CreateView(IDC_VIEW, m_pViewClass))
         return FailInitialisation();
-    if (m_bToolbarWanted && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
+    // A toolbar id of 0 asks for no toolbar, as caption and accelerator ids
+    // of 0 ask for none.
+    if (m_bToolbarWanted && m_nToolbarId != 0 && !CreateToolBar(IDC_TOOLBAR, m_nToolbarId))
         return FailInitialisation();
     if (!CreateSizeGrip())
         return FailInitialisation();
@@ -340,7 +358,7 @@ BOOL CPluginMainDlg::OnInitDialog()
         ApplyViewPreferences();
     }
     SetFirstZoom();
-    // The snapshot history is never enabled, so no snapshot is taken here.
+    TakeSnapshot(true);
     m_bInitialised = TRUE;
     return TRUE;
 }
@@ -356,8 +374,6 @@ void CPluginMainDlg::EnableOK(BOOL enable)
             view->SetFocus();
     ok->EnableWindow(enable);
 }
-
-void CPluginMainDlg::OnPreferences() {}
 
 void CPluginMainDlg::OnHelp()
 {
@@ -417,12 +433,19 @@ void CPluginMainDlg::OnPresetChosen()
         CString name;
         combo->GetLBText(selection, name);
         const std::string path = GetPresetFolder() + name.GetString() + ".preset";
-        if (preset.Load(path, m_pCommand->m_parameters) != 0)
+        // The file is read into a copy: a file that cannot be read leaves
+        // every parameter as it was.
+        CParameterSet loaded = m_pCommand->m_parameters.Clone();
+        if (preset.Load(path, loaded) != 0)
         {
             AfxMessageBox(IDS_PRESET_NOT_LOADED, MB_OK);
             preset.ListPresets(*combo);
             return;
         }
+        // Copied value by value: the panel's controls keep the parameter
+        // objects they know.
+        for (const auto& [id, parameter] : loaded.Parameters())
+            m_pCommand->m_parameters.Assign(id, parameter);
         preset.SetName(std::string(name.GetString()) + ".preset");
         preset.SetPath(path);
     }
@@ -518,6 +541,8 @@ void CPluginMainDlg::OnProcessDone()
         m_completedSource.Assign(m_jobSource).GetCode();
         if (m_pPanel)
             m_pPanel->OnProcessDone();
+        if (m_bSnapshotOnDone || m_bSnapshotPending)
+            TakeSnapshot(false);
     }
     if (m_pPreviousCommand && m_pPreviousCommand != m_pCommand)
         m_pPreviousCommand->OnProcessDone();

@@ -15,6 +15,7 @@
 #include "ParameterSet.h"
 #include "ProcessDlg.h"
 #include "ResizableGrip.h"
+#include "SnapshotHistory.h"
 #include "TCButton.h"
 
 #include <map>
@@ -44,7 +45,7 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // The dialog on its template, with its caption string, toolbar and the
     // class of its view; registers the view preferences last.
     CPluginMainDlg(UINT captionId, UINT toolbarId, CRuntimeClass* viewClass, UINT templateId);
-    // Saves the view preferences.
+    // Saves the view preferences and frees the snapshots still held.
     ~CPluginMainDlg() override;
 
     // The owner's default window size: stored, and with the work area
@@ -68,7 +69,10 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // Copies the display preferences into the view: checkerboard size,
     // selection matte, the two checkerboard colours.
     virtual void ApplyViewPreferences();
-    // The preferences command (button 1057).
+    // The preferences command (button 1057): the panel's pages (all of the
+    // table's when it names none, and its extra pages) in a preferences
+    // dialog over the view preferences; on OK the view takes them and is
+    // drawn again.
     virtual void OnPreferences();
     // The top of the presets area (control 1049) in client coordinates.
     virtual int ControlsTop();
@@ -108,6 +112,7 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     BOOL IsCloseWhenDone() const { return m_bCloseWhenDone; }
     void SetCloseWhenDone(BOOL closeWhenDone) { m_bCloseWhenDone = closeWhenDone; }
     const CParameterSet& GetViewPreferences() const { return m_viewPreferences; }
+    const CSnapshotHistory& GetHistory() const { return m_history; }
     SIZE GetDefaultSize() const { return m_defaultSize; }
 
     // ---- set by the owner before the modal run -------------------------
@@ -118,6 +123,13 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     BOOL m_bPresetsShown = TRUE;
     // The first zoom is the fit-to-window zoom, at least 100 %.
     BOOL m_bZoomAtLeast100 = FALSE;
+
+    // ---- preferences (PluginMainDlgPreferences.cpp) ---------------------
+    // A new page for a template of the preference page table (3352, 3354,
+    // 3360), created with no window; null for any other id, and for 3360
+    // when no language library was found.
+    virtual CDialog* CreatePreferencePage(UINT templateId);
+    // ---- end of preferences -----------------------------------------------
 
   protected:
     void OnOK() override;
@@ -145,6 +157,9 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // its minimum size.
     void ApplyPlacement();
     void SetFirstZoom();
+    // With the history enabled (never): a snapshot of the command's
+    // parameters, the first one resetting the history.
+    void TakeSnapshot(bool first);
     // Keeps a control's client rectangle for the size handler.
     void RememberControlRect(int id);
     // The remembered rectangle moved by the offset and grown by the growth.
@@ -166,12 +181,20 @@ class CPluginMainDlg : public CProcessDlg, public CResizableGrip
     // The command of the last completed job.
     CGenericCommand* m_pPreviousCommand = nullptr;
     BOOL m_bToolbarWanted = TRUE;
+    // The snapshot history's image flag and byte count.
+    BOOL m_bSnapshotImage = TRUE;
+    int m_nSnapshotBytes = 0;
     // Set once the dialog window is set up; moves before that are not
     // remembered.
     BOOL m_bInitialised = FALSE;
+    // Undo snapshots of the parameters; never enabled, so it stays empty.
+    CSnapshotHistory m_history;
     // Client rectangles of the controls that follow the dialog's size.
     std::map<int, RECT> m_layout;
     CParameterSet m_viewPreferences;
+    BOOL m_bHistoryEnabled = FALSE;
+    BOOL m_bSnapshotPending = FALSE;
+    BOOL m_bSnapshotOnDone = TRUE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -95,6 +95,10 @@ INT_PTR CDialog::DoModal()
     // The owner is the top-level window above the parent; it is disabled
     // while the dialog runs.
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    // The window that had the keyboard focus gets it back when the dialog
+    // is gone, as the window system activates the window below a closed
+    // one; so a dialog without an owner does not leave the keys nowhere.
+    HWND focusBefore = ::GetFocus();
     while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);
     bool enableOwner = false;
@@ -114,6 +118,9 @@ INT_PTR CDialog::DoModal()
     if (enableOwner)
         ::EnableWindow(owner, TRUE);
     DestroyWindow();
+    if (!::GetFocus() && focusBefore && ::IsWindow(focusBefore) && ::IsWindowVisible(focusBefore) &&
+        ::IsWindowEnabled(focusBefore))
+        ::SetFocus(focusBefore);
     return m_nModalResult;
 }
 

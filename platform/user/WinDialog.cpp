@@ -150,6 +150,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const CDlgTemplate& dlg, HWND 
         return nullptr;
     if (focus && first && IsWindow(first))
         FocusControl(first);
+    else if (focus && !first && !(dlg.style & WS_CHILD))
+        // With no control to take it, the dialog keeps the focus itself, so
+        // that Enter and Escape still reach it.
+        SetFocus(hwnd);
     if (dlg.style & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOW);
     return hwnd;

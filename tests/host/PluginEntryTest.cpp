@@ -225,13 +225,20 @@ TEST_F(PluginSession, AnEmptySelectionIsRefusedWithoutAMessage)
 
 TEST_F(PluginSession, TheDialogRoadWithoutAConfirmedDialogCancelsAndWritesNothing)
 {
-    // Asked for the dialog; the dialog does not end with OK (its template is
-    // not in the library), so the run is refused.
+    // Asked for the dialog; the user cancels it, so the run is refused.
     HostDocument doc({HOST_MODE_RGB, 3}, 12, 12);
     FillEdges(doc);
     Script(doc, kAllSeven);
     host.descriptorParameters.playInfo = HOST_DIALOG_DISPLAY;
+    driver.OnNextModal(
+        [](platform::CModalSession& s)
+        {
+            s.RunUntilIdle();
+            s.PostClick(IDCANCEL);
+            s.RunUntilIdle();
+        });
     EXPECT_EQ(RunFilter(doc), userCanceledErr);
+    EXPECT_EQ(driver.PendingScripts(), 0u);
     EXPECT_EQ(App().ShowDialog, 1);
     EXPECT_EQ(ChangedSamples(doc), doc.width * doc.height * 3) << "the output is left as the host gave it";
     EXPECT_EQ(App().GetResourceModule(), nullptr) << "the run frees its language library";
@@ -247,11 +254,13 @@ TEST_F(PluginSession, BothRoadsSaveTheDialogsOwnSettings)
         host.descriptorParameters.playInfo = dialog ? HOST_DIALOG_DISPLAY : HOST_DIALOG_DONT_DISPLAY;
         RunFilter(doc);
         DWORD brush = 0, width = 0;
-        // The dialog objects were never shown: their sets have no name and
-        // are saved under the registry root of the sets.
-        EXPECT_TRUE(RegistryValue("Software\\Vantrel", "BrushSize", &brush)) << dialog;
+        // Shown, the dialog and its panel name their sets after the command
+        // (the product's key); never shown, their sets have no name and are
+        // saved under the registry root of the sets.
+        const char* key = dialog ? kProductKey : "Software\\Vantrel";
+        EXPECT_TRUE(RegistryValue(key, "BrushSize", &brush)) << dialog;
         EXPECT_EQ(brush, 50u);
-        EXPECT_TRUE(RegistryValue("Software\\Vantrel", "DialogWidth", &width)) << dialog;
+        EXPECT_TRUE(RegistryValue(key, "DialogWidth", &width)) << dialog;
         EXPECT_EQ(width, dialog ? 1024u : 800u);
     }
 }

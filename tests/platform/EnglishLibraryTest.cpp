@@ -113,8 +113,10 @@ TEST_F(EnglishLibrary, EveryLanguageEntryHasItsLocalizedName)
     EXPECT_EQ(String(183), "(Default)");
     EXPECT_EQ(String(183 + 52), "English (United States)");
     EXPECT_EQ(String(190 + 164), "Urdu");
-    for (UINT id : {310u + 1, 317u, 355u})
-        EXPECT_EQ(String(id), "") << id;
+    // The strings between are the preference pages' own, and none follows.
+    EXPECT_EQ(String(311), "Transparency");
+    EXPECT_EQ(String(317), "Light Grey");
+    EXPECT_EQ(String(355), "");
 }
 
 TEST_F(EnglishLibrary, VersionTextsMakeTheAboutLines)

@@ -1,16 +1,17 @@
-// What a user sees: the product's main dialog on a private Xvfb display, a
-// picture with a transparent band inside a rectangular selection, captured
-// from the server and kept as a test artefact: the picture over the
-// checkerboard, the selection matte outside the selection, the image
-// buttons, and "100%" beside the progress bar.
+// What a user sees: the product's main dialog with its controls panel on a
+// private Xvfb display, a picture with a transparent band and a rectangular
+// selection, captured from the server once the first preview has been shown
+// and kept as a test artefact: the picture over the checkerboard, the
+// selection matte outside the selection, the image buttons, and "100%"
+// beside the progress bar.
 // gtest before Xlib, whose macros (None, Bool) would rename its types.
 #include <gtest/gtest.h>
 
 #include "CmdOrbryn.h"
 #include "DialogIds.h"
 #include "ImagingLibrary.h"
-#include "MainDlgTestSupport.h"
 #include "OrbrynMainDlg.h"
+#include "PanelTestSupport.h"
 #include "TestRegistry.h"
 #include "ViewTestSupport.h"
 #include "X11Backend.h"
@@ -107,8 +108,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
     platform::IDisplayBackend* previous = platform::InstallDisplayBackend(backend.get());
     ASSERT_EQ(InitImagingLibrary(), 0);
     {
-        CEnglishResources resources;
-        ASSERT_TRUE(resources.Loaded()) << resources.Why();
+        CLanguageResources resources;
+        ASSERT_TRUE(resources.Module());
         CCmdOrbryn command;
 
         // A picture of green-blue bands (transparent from row 250 to 400),
@@ -130,65 +131,66 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
         }
 
         CShownDialog dlg;
-        CFramePanel panel(200, 300);
+        CControlsDlg panel;
         dlg.SetDefaultSize(1024, 768);
         dlg.m_bZoomAtLeast100 = TRUE;
         dlg.m_pImageHost = &host;
         dlg.m_pCommand = &command;
         dlg.m_pPanel = &panel;
 
-        auto person = std::async(
-            std::launch::async,
-            [&]() -> std::string
-            {
-                CXTestUser user(server.Name());
-                if (!user.Ready())
-                    return "no XTest connection";
-                const Window window = user.WaitForWindow("Orbryn Zent [100%]", 20);
-                if (!window)
-                    return "the dialog never showed";
-                for (int i = 0; i < 100 && !dlg.ready; ++i)
-                    std::this_thread::sleep_for(50ms);
-                if (!dlg.ready)
-                    return "the dialog's modal loop never ran";
-                std::this_thread::sleep_for(600ms);
-                int wx, wy, ww, wh;
-                user.Geometry(window, wx, wy, ww, wh);
-                CCapture capture = user.Capture(window);
-                std::string saveError;
-                if (!capture.SavePng(testsupport::ArtefactPath("ui-main-dialog.png"), saveError))
-                    return saveError;
-                std::string failure;
-                std::lock_guard<std::mutex> lock(dlg.mutex);
-                if (dlg.zoomText != "100%")
-                    failure += " zoom text '" + dlg.zoomText + "';";
-                // The transparent band shows a checkerboard square (white or
-                // the second matte colour), the opaque picture its own pixel,
-                // the unselected part the picture under the red matte.
-                const Bgr checker = At(capture, dlg.transparent);
-                if (!((checker.r == 255 && checker.g == 255 && checker.b == 255) ||
-                      (checker.r == 0xD0 && checker.g == 0xCD && checker.b == 0xC3)))
-                    failure += " no checkerboard under the transparent band;";
-                const Bgr picture = At(capture, dlg.opaque);
-                if (picture.r != 40)
-                    failure += " the picture's own red is gone;";
-                const Bgr matte = At(capture, dlg.unselected);
-                if (matte.r < 120 || matte.b > 200)
-                    failure += " no red matte outside the selection;";
-                // OK is the image button with the green symbol.
-                int green = 0;
-                for (int y = 0; y < dlg.okSize.cy; ++y)
-                    for (int x = 0; x < dlg.okSize.cx; ++x)
-                    {
-                        const Bgr p = At(capture, POINT{dlg.okTopLeft.x + x, dlg.okTopLeft.y + y});
-                        green += p.g > p.r + 60 && p.g > p.b + 20;
-                    }
-                if (green < 50)
-                    failure += " OK is not the image button with the green symbol;";
-                user.ClickAt(wx + dlg.okCentre.x, wy + dlg.okCentre.y);
-                std::this_thread::sleep_for(300ms);
-                return failure;
-            });
+        auto person =
+            std::async(std::launch::async,
+                       [&]() -> std::string
+                       {
+                           CXTestUser user(server.Name());
+                           if (!user.Ready())
+                               return "no XTest connection";
+                           const Window window = user.WaitForWindow("Orbryn Zent [100%]", 20);
+                           if (!window)
+                               return "the dialog never showed";
+                           for (int i = 0; i < 100 && !dlg.ready; ++i)
+                               std::this_thread::sleep_for(50ms);
+                           if (!dlg.ready)
+                               return "the dialog's modal loop never ran";
+                           // The first preview starts 200 ms after the panel appeared.
+                           std::this_thread::sleep_for(1500ms);
+                           int wx, wy, ww, wh;
+                           user.Geometry(window, wx, wy, ww, wh);
+                           CCapture capture = user.Capture(window);
+                           std::string saveError;
+                           if (!capture.SavePng(testsupport::ArtefactPath("ui-main-dialog.png"), saveError))
+                               return saveError;
+                           std::string failure;
+                           std::lock_guard<std::mutex> lock(dlg.mutex);
+                           if (dlg.zoomText != "100%")
+                               failure += " zoom text '" + dlg.zoomText + "';";
+                           // The transparent band shows a checkerboard square (white or
+                           // the second matte colour), the opaque picture its own pixel,
+                           // the unselected part the picture under the red matte.
+                           const Bgr checker = At(capture, dlg.transparent);
+                           if (!((checker.r == 255 && checker.g == 255 && checker.b == 255) ||
+                                 (checker.r == 0xD0 && checker.g == 0xCD && checker.b == 0xC3)))
+                               failure += " no checkerboard under the transparent band;";
+                           const Bgr picture = At(capture, dlg.opaque);
+                           if (picture.g < picture.r + 40)
+                               failure += " the picture does not show;";
+                           const Bgr matte = At(capture, dlg.unselected);
+                           if (matte.r < 120 || matte.b > 200)
+                               failure += " no red matte outside the selection;";
+                           // OK is the image button with the green symbol.
+                           int green = 0;
+                           for (int y = 0; y < dlg.okSize.cy; ++y)
+                               for (int x = 0; x < dlg.okSize.cx; ++x)
+                               {
+                                   const Bgr p = At(capture, POINT{dlg.okTopLeft.x + x, dlg.okTopLeft.y + y});
+                                   green += p.g > p.r + 60 && p.g > p.b + 20;
+                               }
+                           if (green < 50)
+                               failure += " OK is not the image button with the green symbol;";
+                           user.ClickAt(wx + dlg.okCentre.x, wy + dlg.okCentre.y);
+                           std::this_thread::sleep_for(300ms);
+                           return failure;
+                       });
         std::atomic<bool> done{false};
         std::thread watchdog(
             [&]
@@ -202,8 +204,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
         done = true;
         watchdog.join();
         EXPECT_EQ(person.get(), "");
-        // OK with no job run yet starts the whole-image job through the
-        // panel; the stand-in panel lets the dialog close at once.
+        // OK after the first preview starts the whole-image job; its done
+        // message closes the dialog.
         EXPECT_EQ(result, IDOK);
     }
     ExitImagingLibrary();

@@ -6,8 +6,6 @@
 #include "ToolView.h"
 #include "WinDialogTemplate.h"
 
-#include <string>
-
 // A stand-in for the product's panel: a child dialog of a fixed size made
 // from a template in memory, which tells the view its main dialog as the
 // real panel does, keeps the brush and brush mode the view paints with,
@@ -40,34 +38,16 @@ class CFramePanel : public CControlsDlg
     void OnProcessDone() override { CPluginChildDlg::OnProcessDone(); }
     void OnProcessAborted() override { CPluginChildDlg::OnProcessAborted(); }
     BOOL OnHelp() override { return CPluginChildDlg::OnHelp(); }
-    void UpdateFromParameters() override { CPluginChildDlg::UpdateFromParameters(); }
+    void UpdateFromParameters() override { ++m_nUpdates; }
     BOOL CanClose() override { return CPluginChildDlg::CanClose(); }
 
     SHORT m_cx, m_cy;
     bool m_bFailCreate = false;
     int m_nShown = 0;
+    int m_nUpdates = 0;
 
   protected:
     LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
 
     DECLARE_MESSAGE_MAP()
-};
-
-// The English language library as the class library's resource module
-// while the object lives, as the filter run has it while its dialog runs.
-class CEnglishResources
-{
-  public:
-    CEnglishResources();
-    ~CEnglishResources();
-    CEnglishResources(const CEnglishResources&) = delete;
-    CEnglishResources& operator=(const CEnglishResources&) = delete;
-
-    bool Loaded() const { return m_library != nullptr; }
-    const std::string& Why() const { return m_why; }
-
-  private:
-    HMODULE m_library = nullptr;
-    HINSTANCE m_previous = nullptr;
-    std::string m_why;
 };

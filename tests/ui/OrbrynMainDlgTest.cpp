@@ -11,6 +11,8 @@
 #include "DialogIds.h"
 #include "ImagingLibrary.h"
 #include "MainDlgTestSupport.h"
+#include "PanelTestSupport.h"
+#include "Presets.h"
 #include "OrbrynMainDlg.h"
 #include "PaintBrush.h"
 #include "TestRegistry.h"
@@ -22,6 +24,7 @@
 #include "WinInput.h"
 #include "WinMessage.h"
 #include "WinModule.h"
+#include "WinPath.h"
 #include "WinPaint.h"
 #include "WinScroll.h"
 #include "WinToolTip.h"
@@ -30,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,8 +110,8 @@ class OrbrynMainDlgTest : public ::testing::Test
     {
         testsupport::ClearRegistry();
         ASSERT_EQ(InitImagingLibrary(), 0);
-        resources = std::make_unique<CEnglishResources>();
-        ASSERT_TRUE(resources->Loaded()) << resources->Why();
+        resources = std::make_unique<CLanguageResources>();
+        ASSERT_TRUE(resources->Module());
         command = std::make_unique<CCmdOrbryn>();
     }
     void TearDown() override
@@ -132,7 +138,24 @@ class OrbrynMainDlgTest : public ::testing::Test
         dlg.m_pPanel = panel;
     }
 
-    std::unique_ptr<CEnglishResources> resources;
+    // Runs the dialog with the script, which starts once the dialog is idle;
+    // then the user presses Cancel. The dialog ends cancelled, and the script
+    // was run.
+    void RunThenCancel(CDialog& dlg, const std::function<void(CModalSession&)>& script)
+    {
+        driver.OnNextModal(
+            [&](CModalSession& s)
+            {
+                s.RunUntilIdle();
+                script(s);
+                s.PostClick(IDCANCEL);
+                s.RunUntilIdle();
+            });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(driver.PendingScripts(), 0u);
+    }
+
+    std::unique_ptr<CLanguageResources> resources;
     CTestImageHost host;
     std::unique_ptr<CCmdOrbryn> command;
     CUiDriver driver;
@@ -146,25 +169,20 @@ TEST_F(OrbrynMainDlgTest, HiddenPresetsPutThePanelAtThePresetsTop)
         CTestOrbrynDlg dlg;
         CFramePanel panel;
         Configure(dlg, &panel, 300, 200);
-        driver.OnNextModal(
-            [&](CModalSession& s)
-            {
-                s.RunUntilIdle();
-                ASSERT_NE(s.Item(IDC_PRESETS_AREA), nullptr);
-                for (int id : {IDC_PRESETS, IDC_SAVE_PRESET, IDC_DELETE_PRESET})
-                    EXPECT_NE(s.Item(id), nullptr) << id;
-                presetsTop = ClientRectIn(s.Dialog(), s.Item(IDC_PRESETS_AREA)).top;
-                panelTopShown = ClientRectIn(s.Dialog(), panel.m_hWnd).top;
-                // The presets list starts with "Default".
-                EXPECT_GE(SendMessageA(s.Item(IDC_PRESETS), CB_GETCOUNT, 0, 0), 1);
-                EXPECT_EQ(panel.GetDlgCtrlID(), int(IDC_PANEL));
-                EXPECT_EQ(panel.m_nShown, 1);
-                EXPECT_TRUE(panel.IsWindowVisible());
-                s.PostClick(IDCANCEL);
-                s.RunUntilIdle();
-            });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        EXPECT_EQ(driver.PendingScripts(), 0u);
+        RunThenCancel(dlg,
+                      [&](CModalSession& s)
+                      {
+                          ASSERT_NE(s.Item(IDC_PRESETS_AREA), nullptr);
+                          for (int id : {IDC_PRESETS, IDC_SAVE_PRESET, IDC_DELETE_PRESET})
+                              EXPECT_NE(s.Item(id), nullptr) << id;
+                          presetsTop = ClientRectIn(s.Dialog(), s.Item(IDC_PRESETS_AREA)).top;
+                          panelTopShown = ClientRectIn(s.Dialog(), panel.m_hWnd).top;
+                          // The presets list starts with "Default".
+                          EXPECT_GE(SendMessageA(s.Item(IDC_PRESETS), CB_GETCOUNT, 0, 0), 1);
+                          EXPECT_EQ(panel.GetDlgCtrlID(), int(IDC_PANEL));
+                          EXPECT_EQ(panel.m_nShown, 1);
+                          EXPECT_TRUE(panel.IsWindowVisible());
+                      });
     }
     ASSERT_GT(panelTopShown, presetsTop);
 
@@ -172,22 +190,17 @@ TEST_F(OrbrynMainDlgTest, HiddenPresetsPutThePanelAtThePresetsTop)
     CFramePanel panel;
     Configure(dlg, &panel, 300, 200);
     dlg.m_bPresetsShown = FALSE;
-    driver.OnNextModal(
-        [&](CModalSession& s)
-        {
-            s.RunUntilIdle();
-            for (int id : {IDC_PRESETS_AREA, IDC_PRESETS, IDC_SAVE_PRESET, IDC_DELETE_PRESET})
-                EXPECT_EQ(s.Item(id), nullptr) << id;
-            EXPECT_EQ(ClientRectIn(s.Dialog(), panel.m_hWnd).top, presetsTop);
-            // The preferences button stays, framed, with its tooltip.
-            EXPECT_NE(s.Item(IDC_PREFERENCES), nullptr);
-            EXPECT_EQ(dlg.GetPreferencesButton().m_frameStyle, TCB_FRAME_FLAT);
-            EXPECT_EQ(dlg.GetPreferencesButton().m_toolTipId, IDS_TIP_PREFERENCES);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
+    RunThenCancel(dlg,
+                  [&](CModalSession& s)
+                  {
+                      for (int id : {IDC_PRESETS_AREA, IDC_PRESETS, IDC_SAVE_PRESET, IDC_DELETE_PRESET})
+                          EXPECT_EQ(s.Item(id), nullptr) << id;
+                      EXPECT_EQ(ClientRectIn(s.Dialog(), panel.m_hWnd).top, presetsTop);
+                      // The preferences button stays, framed, with its tooltip.
+                      EXPECT_NE(s.Item(IDC_PREFERENCES), nullptr);
+                      EXPECT_EQ(dlg.GetPreferencesButton().m_frameStyle, TCB_FRAME_FLAT);
+                      EXPECT_EQ(dlg.GetPreferencesButton().m_toolTipId, IDS_TIP_PREFERENCES);
+                  });
 }
 
 TEST_F(OrbrynMainDlgTest, NeverSmallerThanTheDefaultSizeNorThanALargePanelNeeds)
@@ -204,37 +217,32 @@ TEST_F(OrbrynMainDlgTest, NeverSmallerThanTheDefaultSizeNorThanALargePanelNeeds)
         CTestOrbrynDlg dlg;
         CFramePanel panel(c.panelCx, c.panelCy);
         Configure(dlg, &panel, 300, 200);
-        driver.OnNextModal(
-            [&](CModalSession& s)
-            {
-                s.RunUntilIdle();
-                const SIZE minimum = dlg.GetMinimumSize();
-                EXPECT_GE(minimum.cx, 1024);
-                EXPECT_GE(minimum.cy, 768);
-                const RECT r = WindowRectOf(s.Dialog());
-                EXPECT_EQ(r.right - r.left, minimum.cx);
-                EXPECT_EQ(r.bottom - r.top, minimum.cy);
-                // The user drags the grip far up and left: the window stops at
-                // its minimum; the panel keeps its whole size.
-                platform::ws::SizeWithinLimits(s.Dialog(), 300, 200);
-                s.RunUntilIdle();
-                const RECT small = WindowRectOf(s.Dialog());
-                EXPECT_EQ(small.right - small.left, minimum.cx);
-                EXPECT_EQ(small.bottom - small.top, minimum.cy);
-                RECT panelRect;
-                ::GetClientRect(panel.m_hWnd, &panelRect);
-                EXPECT_GE(panelRect.right, c.panelCx * 6 / 4);
-                // The grip sits in the lower right corner.
-                RECT client;
-                GetClientRect(s.Dialog(), &client);
-                const RECT grip = ClientRectIn(s.Dialog(), dlg.GetSizeGripWindow());
-                EXPECT_EQ(grip.right, client.right);
-                EXPECT_EQ(grip.bottom, client.bottom);
-                s.PostClick(IDCANCEL);
-                s.RunUntilIdle();
-            });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        EXPECT_EQ(driver.PendingScripts(), 0u);
+        RunThenCancel(dlg,
+                      [&](CModalSession& s)
+                      {
+                          const SIZE minimum = dlg.GetMinimumSize();
+                          EXPECT_GE(minimum.cx, 1024);
+                          EXPECT_GE(minimum.cy, 768);
+                          const RECT r = WindowRectOf(s.Dialog());
+                          EXPECT_EQ(r.right - r.left, minimum.cx);
+                          EXPECT_EQ(r.bottom - r.top, minimum.cy);
+                          // The user drags the grip far up and left: the window stops at
+                          // its minimum; the panel keeps its whole size.
+                          platform::ws::SizeWithinLimits(s.Dialog(), 300, 200);
+                          s.RunUntilIdle();
+                          const RECT small = WindowRectOf(s.Dialog());
+                          EXPECT_EQ(small.right - small.left, minimum.cx);
+                          EXPECT_EQ(small.bottom - small.top, minimum.cy);
+                          RECT panelRect;
+                          ::GetClientRect(panel.m_hWnd, &panelRect);
+                          EXPECT_GE(panelRect.right, c.panelCx * 6 / 4);
+                          // The grip sits in the lower right corner.
+                          RECT client;
+                          GetClientRect(s.Dialog(), &client);
+                          const RECT grip = ClientRectIn(s.Dialog(), dlg.GetSizeGripWindow());
+                          EXPECT_EQ(grip.right, client.right);
+                          EXPECT_EQ(grip.bottom, client.bottom);
+                      });
     }
 }
 
@@ -254,28 +262,23 @@ TEST_F(OrbrynMainDlgTest, TheFirstZoomFitsASmallPictureAndShowsALargeOneAtOneHun
         CTestOrbrynDlg dlg;
         CFramePanel panel;
         Configure(dlg, &panel, c.w, c.h);
-        driver.OnNextModal(
-            [&](CModalSession& s)
-            {
-                s.RunUntilIdle();
-                CToolView* view = dlg.View();
-                ASSERT_NE(view, nullptr);
-                if (c.fitted)
-                {
-                    EXPECT_GT(view->GetZoom(), 1.0);
-                    EXPECT_DOUBLE_EQ(view->GetZoom(), view->FitZoom());
-                }
-                else
-                {
-                    EXPECT_DOUBLE_EQ(view->GetZoom(), 1.0);
-                    EXPECT_EQ(s.Text(IDC_ZOOM_TEXT), "100%");
-                    EXPECT_EQ(s.Caption(), "Orbryn Zent [100%]");
-                }
-                s.PostClick(IDCANCEL);
-                s.RunUntilIdle();
-            });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        EXPECT_EQ(driver.PendingScripts(), 0u);
+        RunThenCancel(dlg,
+                      [&](CModalSession& s)
+                      {
+                          CToolView* view = dlg.View();
+                          ASSERT_NE(view, nullptr);
+                          if (c.fitted)
+                          {
+                              EXPECT_GT(view->GetZoom(), 1.0);
+                              EXPECT_DOUBLE_EQ(view->GetZoom(), view->FitZoom());
+                          }
+                          else
+                          {
+                              EXPECT_DOUBLE_EQ(view->GetZoom(), 1.0);
+                              EXPECT_EQ(s.Text(IDC_ZOOM_TEXT), "100%");
+                              EXPECT_EQ(s.Caption(), "Orbryn Zent [100%]");
+                          }
+                      });
     }
 }
 
@@ -290,17 +293,27 @@ TEST_F(OrbrynMainDlgTest, EveryControlFollowsTheSizeByItsRule)
         int moveX, moveY, growX, growY; // in units of the size change
     };
     const Rule rules[] = {
-        {IDC_VIEW, 0, 0, 1, 1},         {IDC_ZOOM_TEXT, 0, 1, 0, 0},    {IDC_PROGRESS, 0, 1, 0, 0},
-        {IDC_TOOL_HINT, 0, 1, 1, 0},    {IDOK, 1, 0, 0, 0},             {IDCANCEL, 1, 0, 0, 0},
-        {ID_PLUGIN_HELP, 1, 0, 0, 0},   {IDC_PRESETS_AREA, 1, 0, 0, 0}, {IDC_RIGHT_EDGE, 1, 0, 0, 0},
-        {IDC_PRESETS, 1, 0, 0, 0},      {IDC_SAVE_PRESET, 1, 0, 0, 0},  {IDC_DELETE_PRESET, 1, 0, 0, 0},
-        {IDC_PREFERENCES, 0, 1, 0, 0},  {IDC_PANEL, 1, 0, 0, 0},        {IDC_TOOL_ZOOM, 0, 0, 0, 0},
+        {IDC_VIEW, 0, 0, 1, 1},
+        {IDC_ZOOM_TEXT, 0, 1, 0, 0},
+        {IDC_PROGRESS, 0, 1, 0, 0},
+        {IDC_TOOL_HINT, 0, 1, 1, 0},
+        {IDOK, 1, 0, 0, 0},
+        {IDCANCEL, 1, 0, 0, 0},
+        {ID_PLUGIN_HELP, 1, 0, 0, 0},
+        {IDC_PRESETS_AREA, 1, 0, 0, 0},
+        {IDC_RIGHT_EDGE, 1, 0, 0, 0},
+        {IDC_PRESETS, 1, 0, 0, 0},
+        {IDC_SAVE_PRESET, 1, 0, 0, 0},
+        {IDC_DELETE_PRESET, 1, 0, 0, 0},
+        {IDC_PREFERENCES, 0, 1, 0, 0},
+        {IDC_PANEL, 1, 0, 0, 0},
+        {IDC_TOOL_ZOOM, 0, 0, 0, 0},
         {IDC_TOOL_MASKBRUSH, 0, 0, 0, 0},
     };
-    driver.OnNextModal(
+    RunThenCancel(
+        dlg,
         [&](CModalSession& s)
         {
-            s.RunUntilIdle();
             std::map<UINT, RECT> before;
             for (const Rule& rule : rules)
             {
@@ -328,11 +341,7 @@ TEST_F(OrbrynMainDlgTest, EveryControlFollowsTheSizeByItsRule)
             const RECT grip = ClientRectIn(s.Dialog(), dlg.GetSizeGripWindow());
             EXPECT_EQ(grip.right, client1.right);
             EXPECT_EQ(grip.bottom, client1.bottom);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
         });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(OrbrynMainDlgTest, ReopeningTakesTheSameWindowRectangle)
@@ -342,21 +351,18 @@ TEST_F(OrbrynMainDlgTest, ReopeningTakesTheSameWindowRectangle)
         CTestOrbrynDlg dlg;
         CFramePanel panel;
         Configure(dlg, &panel, 200, 200);
-        driver.OnNextModal(
-            [&](CModalSession& s)
-            {
-                s.RunUntilIdle();
-                SetWindowPos(s.Dialog(), nullptr, 40, 30, 1100, 800, SWP_NOZORDER);
-                s.RunUntilIdle();
-                // Then the user drags the grip: 37 x 21 pixels larger.
-                const RECT r = WindowRectOf(s.Dialog());
-                platform::ws::SizeWithinLimits(s.Dialog(), r.right - r.left + 37, r.bottom - r.top + 21);
-                s.RunUntilIdle();
-                first = WindowRectOf(s.Dialog());
-                s.PostClick(IDCANCEL);
-                s.RunUntilIdle();
-            });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        RunThenCancel(dlg,
+                      [&](CModalSession& s)
+                      {
+                          SetWindowPos(s.Dialog(), nullptr, 40, 30, 1100, 800, SWP_NOZORDER);
+                          s.RunUntilIdle();
+                          // Then the user drags the grip: 37 x 21 pixels larger.
+                          const RECT r = WindowRectOf(s.Dialog());
+                          platform::ws::SizeWithinLimits(s.Dialog(), r.right - r.left + 37,
+                                                         r.bottom - r.top + 21);
+                          s.RunUntilIdle();
+                          first = WindowRectOf(s.Dialog());
+                      });
     } // the placement is saved here, cancelled or not
     EXPECT_EQ(first.left, 40);
     EXPECT_EQ(first.right - first.left, 1137);
@@ -366,20 +372,15 @@ TEST_F(OrbrynMainDlgTest, ReopeningTakesTheSameWindowRectangle)
         CTestOrbrynDlg again;
         CFramePanel panel;
         Configure(again, &panel, 200, 200);
-        driver.OnNextModal(
-            [&](CModalSession& s)
-            {
-                s.RunUntilIdle();
-                const RECT second = WindowRectOf(s.Dialog());
-                EXPECT_EQ(second.left, first.left);
-                EXPECT_EQ(second.top, first.top);
-                EXPECT_EQ(second.right, first.right);
-                EXPECT_EQ(second.bottom, first.bottom);
-                s.PostClick(IDCANCEL);
-                s.RunUntilIdle();
-            });
-        EXPECT_EQ(again.DoModal(), IDCANCEL);
-        EXPECT_EQ(driver.PendingScripts(), 0u);
+        RunThenCancel(again,
+                      [&](CModalSession& s)
+                      {
+                          const RECT second = WindowRectOf(s.Dialog());
+                          EXPECT_EQ(second.left, first.left);
+                          EXPECT_EQ(second.top, first.top);
+                          EXPECT_EQ(second.right, first.right);
+                          EXPECT_EQ(second.bottom, first.bottom);
+                      });
     }
 }
 
@@ -388,48 +389,47 @@ TEST_F(OrbrynMainDlgTest, ToolButtonsShowTheViewsToolWithinOneIdle)
     CTestOrbrynDlg dlg;
     CFramePanel panel;
     Configure(dlg, &panel, 200, 200);
-    driver.OnNextModal(
-        [&](CModalSession& s)
-        {
-            s.RunUntilIdle();
-            CToolView* view = dlg.View();
-            ASSERT_NE(view, nullptr);
-            EXPECT_EQ(dlg.Brush().m_hWnd, s.Item(IDC_TOOL_MASKBRUSH)); // the image button took the control
-            // The hand tool is the view's default.
-            // (An image button's checked state is its toggled state.)
-            auto checked = [&](UINT id)
-            {
-                CTCButton& b = id == IDC_TOOL_ZOOM ? dlg.Zoom() : id == IDC_TOOL_HAND ? dlg.Hand() : dlg.Brush();
-                return b.m_toggled;
-            };
-            EXPECT_EQ(checked(IDC_TOOL_HAND), 1);
-            EXPECT_EQ(checked(IDC_TOOL_ZOOM), 0);
-            EXPECT_EQ(checked(IDC_TOOL_MASKBRUSH), 0);
-            struct Step
-            {
-                UINT button, tool;
-            };
-            for (const Step& step : {Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}, Step{IDC_TOOL_ZOOM, ID_TOOL_ZOOM},
-                                     Step{IDC_TOOL_HAND, ID_TOOL_HAND}, Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}})
-            {
-                SCOPED_TRACE(step.button);
-                ASSERT_TRUE(s.PostClick(int(step.button)));
-                s.RunUntilIdle();
-                EXPECT_EQ(view->GetTool(), int(step.tool));
-                for (UINT id : {IDC_TOOL_ZOOM, IDC_TOOL_HAND, IDC_TOOL_MASKBRUSH})
-                    EXPECT_EQ(checked(id), id == step.button ? 1 : 0) << id;
-            }
-            // A tool chosen another way (the accelerator's command) shows on
-            // the buttons after the next idle too.
-            view->SetTool(int(ID_TOOL_ZOOM));
-            s.RunUntilIdle();
-            EXPECT_EQ(checked(IDC_TOOL_ZOOM), 1);
-            EXPECT_EQ(checked(IDC_TOOL_MASKBRUSH), 0);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
+    RunThenCancel(dlg,
+                  [&](CModalSession& s)
+                  {
+                      CToolView* view = dlg.View();
+                      ASSERT_NE(view, nullptr);
+                      EXPECT_EQ(dlg.Brush().m_hWnd,
+                                s.Item(IDC_TOOL_MASKBRUSH)); // the image button took the control
+                      // The hand tool is the view's default.
+                      // (An image button's checked state is its toggled state.)
+                      auto checked = [&](UINT id)
+                      {
+                          CTCButton& b = id == IDC_TOOL_ZOOM   ? dlg.Zoom()
+                                         : id == IDC_TOOL_HAND ? dlg.Hand()
+                                                               : dlg.Brush();
+                          return b.m_toggled;
+                      };
+                      EXPECT_EQ(checked(IDC_TOOL_HAND), 1);
+                      EXPECT_EQ(checked(IDC_TOOL_ZOOM), 0);
+                      EXPECT_EQ(checked(IDC_TOOL_MASKBRUSH), 0);
+                      struct Step
+                      {
+                          UINT button, tool;
+                      };
+                      for (const Step& step :
+                           {Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}, Step{IDC_TOOL_ZOOM, ID_TOOL_ZOOM},
+                            Step{IDC_TOOL_HAND, ID_TOOL_HAND}, Step{IDC_TOOL_MASKBRUSH, ID_TOOL_MASKBRUSH}})
+                      {
+                          SCOPED_TRACE(step.button);
+                          ASSERT_TRUE(s.PostClick(int(step.button)));
+                          s.RunUntilIdle();
+                          EXPECT_EQ(view->GetTool(), int(step.tool));
+                          for (UINT id : {IDC_TOOL_ZOOM, IDC_TOOL_HAND, IDC_TOOL_MASKBRUSH})
+                              EXPECT_EQ(checked(id), id == step.button ? 1 : 0) << id;
+                      }
+                      // A tool chosen another way (the accelerator's command) shows on
+                      // the buttons after the next idle too.
+                      view->SetTool(int(ID_TOOL_ZOOM));
+                      s.RunUntilIdle();
+                      EXPECT_EQ(checked(IDC_TOOL_ZOOM), 1);
+                      EXPECT_EQ(checked(IDC_TOOL_MASKBRUSH), 0);
+                  });
 }
 
 namespace
@@ -473,6 +473,22 @@ class BrushThroughTheDialog : public OrbrynMainDlgTest
         s.RunUntilIdle();
     }
 
+    // Runs the product's dialog after a finished preview, with the brush
+    // button clicked; the script gets the view.
+    void WithTheBrush(const std::function<void(CModalSession&, CToolView*)>& script)
+    {
+        FinishPreview();
+        CTestOrbrynDlg dlg;
+        Configure(dlg, &panel, 200, 150);
+        RunThenCancel(dlg,
+                      [&](CModalSession& s)
+                      {
+                          ASSERT_TRUE(s.PostClick(IDC_TOOL_MASKBRUSH));
+                          s.RunUntilIdle();
+                          script(s, dlg.View());
+                      });
+    }
+
     CFramePanel panel;
     CPaintBrush brush;
 };
@@ -480,71 +496,42 @@ class BrushThroughTheDialog : public OrbrynMainDlgTest
 
 TEST_F(BrushThroughTheDialog, TheFirstBrushInModeOneShowsTheUnchangedCopy)
 {
-    FinishPreview();
     panel.m_nBrushMode = 1;
-    CTestOrbrynDlg dlg;
-    Configure(dlg, &panel, 200, 150);
-    driver.OnNextModal(
-        [&](CModalSession& s)
+    WithTheBrush(
+        [&](CModalSession& s, CToolView* view)
         {
-            s.RunUntilIdle();
-            ASSERT_TRUE(s.PostClick(IDC_TOOL_MASKBRUSH));
-            s.RunUntilIdle();
-            CToolView* view = dlg.View();
             ASSERT_NE(view->GetMask(1), nullptr);
             EXPECT_EQ(Bytes(host.image), Bytes(host.before));
             // The left button in mode 1 brings the result in under the dab.
             Dab(s, view, POINT{100, 75}, VK_LBUTTON);
             EXPECT_EQ(Blue(host.image, 100, 75), 200);
             EXPECT_EQ(Blue(host.image, 20, 20), 10);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
         });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(BrushThroughTheDialog, PaintingThenRecomposingGivesTheSameWorkingImage)
 {
-    FinishPreview();
-    CTestOrbrynDlg dlg;
-    Configure(dlg, &panel, 200, 150);
-    driver.OnNextModal(
-        [&](CModalSession& s)
+    WithTheBrush(
+        [&](CModalSession& s, CToolView* view)
         {
-            s.RunUntilIdle();
-            ASSERT_TRUE(s.PostClick(IDC_TOOL_MASKBRUSH));
-            s.RunUntilIdle();
-            CToolView* view = dlg.View();
             EXPECT_EQ(Bytes(host.image), Bytes(command->m_destination));
-            Dab(s, view, POINT{50, 50}, VK_LBUTTON);   // back to the copy
+            Dab(s, view, POINT{50, 50}, VK_LBUTTON); // back to the copy
             Dab(s, view, POINT{120, 40}, VK_LBUTTON);
-            Dab(s, view, POINT{123, 40}, VK_RBUTTON);  // and toward the result again
+            Dab(s, view, POINT{123, 40}, VK_RBUTTON); // and toward the result again
             EXPECT_EQ(Blue(host.image, 50, 50), 10);
             EXPECT_EQ(Blue(host.image, 117, 40), 10);
             EXPECT_EQ(Blue(host.image, 123, 40), 200);
             const std::vector<BYTE> painted = Bytes(host.image);
             view->SendMessage(WM_VIEW_RECOMPOSE, 0, 0);
             EXPECT_EQ(Bytes(host.image), painted);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
         });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(BrushThroughTheDialog, PaintingTowardTheResultWhileBusyChangesNothing)
 {
-    FinishPreview();
-    CTestOrbrynDlg dlg;
-    Configure(dlg, &panel, 200, 150);
-    driver.OnNextModal(
-        [&](CModalSession& s)
+    WithTheBrush(
+        [&](CModalSession& s, CToolView* view)
         {
-            s.RunUntilIdle();
-            ASSERT_TRUE(s.PostClick(IDC_TOOL_MASKBRUSH));
-            s.RunUntilIdle();
-            CToolView* view = dlg.View();
             Dab(s, view, POINT{60, 60}, VK_LBUTTON);
             const std::vector<BYTE> before = Bytes(host.image);
             // A job runs (the command counts as busy from its start request).
@@ -557,38 +544,29 @@ TEST_F(BrushThroughTheDialog, PaintingTowardTheResultWhileBusyChangesNothing)
             // Once it is done, the same dab takes effect.
             Dab(s, view, POINT{60, 60}, VK_RBUTTON);
             EXPECT_EQ(Blue(host.image, 60, 60), 200);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
         });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(BrushThroughTheDialog, CloseWhenDoneStopsTheRegionTimer)
 {
     CTestOrbrynDlg dlg;
     Configure(dlg, &panel, 200, 150);
-    driver.OnNextModal(
-        [&](CModalSession& s)
-        {
-            s.RunUntilIdle();
-            CToolView* view = dlg.View();
-            // No job covered anything yet: the first paint asks for a preview.
-            EXPECT_NE(view->GetRegionTimer(), 0u);
-            dlg.SetCloseWhenDone(TRUE);
-            ::InvalidateRect(view->m_hWnd, nullptr, FALSE);
-            s.RunUntilIdle();
-            EXPECT_EQ(view->GetRegionTimer(), 0u);
-            // Scrolling or zooming while waiting to close starts none either.
-            view->SendMessage(WM_COMMAND, ID_ZOOM_IN, 0);
-            s.RunUntilIdle();
-            EXPECT_EQ(view->GetRegionTimer(), 0u);
-            dlg.SetCloseWhenDone(FALSE);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
+    RunThenCancel(dlg,
+                  [&](CModalSession& s)
+                  {
+                      CToolView* view = dlg.View();
+                      // No job covered anything yet: the first paint asks for a preview.
+                      EXPECT_NE(view->GetRegionTimer(), 0u);
+                      dlg.SetCloseWhenDone(TRUE);
+                      ::InvalidateRect(view->m_hWnd, nullptr, FALSE);
+                      s.RunUntilIdle();
+                      EXPECT_EQ(view->GetRegionTimer(), 0u);
+                      // Scrolling or zooming while waiting to close starts none either.
+                      view->SendMessage(WM_COMMAND, ID_ZOOM_IN, 0);
+                      s.RunUntilIdle();
+                      EXPECT_EQ(view->GetRegionTimer(), 0u);
+                      dlg.SetCloseWhenDone(FALSE);
+                  });
 }
 
 TEST_F(OrbrynMainDlgTest, TooltipTextsComeFromTheStringOfTheToolsId)
@@ -596,10 +574,10 @@ TEST_F(OrbrynMainDlgTest, TooltipTextsComeFromTheStringOfTheToolsId)
     CTestOrbrynDlg dlg;
     CFramePanel panel;
     Configure(dlg, &panel, 200, 200);
-    driver.OnNextModal(
+    RunThenCancel(
+        dlg,
         [&](CModalSession& s)
         {
-            s.RunUntilIdle();
             const std::string zoomTip = "Zoom tool: click to zoom in, right-click to zoom out";
             // The tooltip window that asks.
             const HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP, 0, 0, 0, 0,
@@ -608,7 +586,8 @@ TEST_F(OrbrynMainDlgTest, TooltipTextsComeFromTheStringOfTheToolsId)
             // Wide, by id.
             NMTTDISPINFOW wide{};
             wide.hdr = NMHDR{tip, IDS_TIP_TOOL_ZOOM, TTN_NEEDTEXTW};
-            EXPECT_EQ(SendMessageA(s.Dialog(), WM_NOTIFY, IDS_TIP_TOOL_ZOOM, reinterpret_cast<LPARAM>(&wide)), 0);
+            EXPECT_EQ(SendMessageA(s.Dialog(), WM_NOTIFY, IDS_TIP_TOOL_ZOOM, reinterpret_cast<LPARAM>(&wide)),
+                      0);
             EXPECT_EQ(platform::Utf8FromWide(wide.szText), zoomTip);
             // Narrow, by id.
             NMTTDISPINFOA byId{};
@@ -616,11 +595,7 @@ TEST_F(OrbrynMainDlgTest, TooltipTextsComeFromTheStringOfTheToolsId)
             SendMessageA(s.Dialog(), WM_NOTIFY, IDS_TIP_TOOL_HAND, reinterpret_cast<LPARAM>(&byId));
             EXPECT_STREQ(byId.szText, "Hand tool: drag to move the picture");
             DestroyWindow(tip);
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
         });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(driver.PendingScripts(), 0u);
 }
 
 TEST_F(OrbrynMainDlgTest, DisablingOkHandsItsFocusToTheView)
@@ -628,20 +603,16 @@ TEST_F(OrbrynMainDlgTest, DisablingOkHandsItsFocusToTheView)
     CTestOrbrynDlg dlg;
     CFramePanel panel;
     Configure(dlg, &panel, 200, 200);
-    driver.OnNextModal(
-        [&](CModalSession& s)
-        {
-            s.RunUntilIdle();
-            ::SetFocus(s.Item(IDOK));
-            dlg.EnableOK(FALSE);
-            EXPECT_FALSE(s.IsEnabled(IDOK));
-            EXPECT_EQ(::GetFocus(), s.Item(IDC_VIEW));
-            dlg.EnableOK(TRUE);
-            EXPECT_TRUE(s.IsEnabled(IDOK));
-            s.PostClick(IDCANCEL);
-            s.RunUntilIdle();
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    RunThenCancel(dlg,
+                  [&](CModalSession& s)
+                  {
+                      ::SetFocus(s.Item(IDOK));
+                      dlg.EnableOK(FALSE);
+                      EXPECT_FALSE(s.IsEnabled(IDOK));
+                      EXPECT_EQ(::GetFocus(), s.Item(IDC_VIEW));
+                      dlg.EnableOK(TRUE);
+                      EXPECT_TRUE(s.IsEnabled(IDOK));
+                  });
 }
 
 TEST_F(OrbrynMainDlgTest, EverySetUpFailureEndsTheDialogCancelled)
@@ -691,6 +662,8 @@ TEST_F(OrbrynMainDlgTest, TheFinalJobsDoneMessageClosesTheDialogWithOk)
                 s.WaitForPosted(100);
             s.RunUntilIdle();
             ASSERT_FALSE(command->m_busy);
+            // A completed job takes no snapshot: the history is never enabled.
+            EXPECT_EQ(dlg.GetHistory().Count(), 0);
             ASSERT_TRUE(s.IsRunning());
             dlg.SetCloseWhenDone(TRUE);
             PostMessageA(s.Dialog(), WM_JOB_FAILED, command->m_nJobNumber, 0);
@@ -708,4 +681,67 @@ TEST_F(OrbrynMainDlgTest, TheFinalJobsDoneMessageClosesTheDialogWithOk)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(driver.PendingScripts(), 0u);
     EXPECT_EQ(host.image.GetWidth(), 64);
+}
+
+TEST_F(OrbrynMainDlgTest, ChoosingAPresetLoadsItOrSaysItCannot)
+{
+    // A preset file in the presets folder, with a radius of 9.
+    CParameterSet strong(command->m_parameters);
+    strong.FindById(CCmdOrbryn::PARAM_RADIUS)->SetInt(9);
+    {
+        std::ofstream file(platform::ToPosixPath(GetPresetFolder() + "Strong.preset"), std::ios::binary);
+        strong.WriteText(file);
+    }
+    auto radius = [&]
+    {
+        int value = -1;
+        command->m_parameters.FindById(CCmdOrbryn::PARAM_RADIUS)->GetInt(value);
+        return value;
+    };
+    CTestOrbrynDlg dlg;
+    CFramePanel panel;
+    Configure(dlg, &panel, 64, 48);
+    RunThenCancel(dlg,
+                  [&](CModalSession& s)
+                  {
+                      const HWND combo = s.Item(IDC_PRESETS);
+                      // The user picks an entry: the list's selection and its notice.
+                      auto choose = [&](int index)
+                      {
+                          SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+                          PostMessageA(s.Dialog(), WM_COMMAND, MAKEWPARAM(IDC_PRESETS, CBN_SELCHANGE),
+                                       LPARAM(combo));
+                          s.RunUntilIdle();
+                          command->CancelJob();
+                          s.RunUntilIdle();
+                      };
+                      ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2); // "Default", "Strong"
+                      const uint32_t jobs = command->m_nJobNumber;
+                      choose(1);
+                      EXPECT_EQ(radius(), 9);
+                      EXPECT_EQ(GetCurrentPreset().GetName(), "Strong.preset");
+                      EXPECT_EQ(panel.m_nUpdates, 1);
+                      EXPECT_EQ(command->m_nJobNumber, jobs + 1); // the preview restarted at once
+                      EXPECT_EQ(s.Selection(IDC_PRESETS), 1);
+
+                      // "Default" brings the defaults back.
+                      choose(0);
+                      EXPECT_NE(radius(), 9);
+                      EXPECT_EQ(GetCurrentPreset().GetName(), "");
+                      EXPECT_EQ(panel.m_nUpdates, 2);
+
+                      // A preset whose file went away: the message, the list refilled,
+                      // nothing else changes.
+                      std::filesystem::remove(platform::ToPosixPath(GetPresetFolder() + "Strong.preset"));
+                      const int before = radius();
+                      choose(1);
+                      ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+                      EXPECT_EQ(driver.MessageBoxes()[0].text,
+                                "The preset could not be loaded. It may have been removed or damaged.");
+                      EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
+                      EXPECT_EQ(radius(), before);
+                      EXPECT_EQ(panel.m_nUpdates, 2);
+                  });
+    GetCurrentPreset().SetName("");
+    GetCurrentPreset().SetPath("");
 }
