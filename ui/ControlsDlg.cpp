@@ -15,6 +15,7 @@
 #include "WinDialog.h"
 #include "WinPaint.h"
 #include "WinShell.h"
+#include "WinToolTip.h"
 #include "WinWindow.h"
 
 #include <algorithm>
@@ -78,10 +79,14 @@ std::basic_string<WCHAR> Wide(const std::string& text)
     return std::basic_string<WCHAR>(wide.begin(), wide.end());
 }
 
+// Enables or disables a control and has it drawn again in its new look.
 void EnableItem(CWnd* dialog, UINT id, BOOL enable)
 {
     if (CWnd* item = dialog ? dialog->GetDlgItem(int(id)) : nullptr)
+    {
         item->EnableWindow(enable);
+        ::InvalidateRect(item->m_hWnd, nullptr, TRUE);
+    }
 }
 } // namespace
 
@@ -120,6 +125,8 @@ BEGIN_MESSAGE_MAP(CControlsDlg, CPluginChildDlg)
 ON_WM_TIMER()
 ON_MESSAGE(WM_TOOL_CHANGED, OnToolChanged)
 ON_MESSAGE(WM_VIEW_CHANGED, OnViewChanged)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, args.result = self->OnEraseBkgnd(reinterpret_cast<HDC>(args.wParam)))
 END_MESSAGE_MAP()
 
@@ -249,10 +256,13 @@ BOOL CControlsDlg::OnInitDialog()
     UpdateFromParameters();
 
     if (m_pOwner)
-        for (auto [id, tip] : {std::pair{IDC_SAVE_PRESET, IDS_TIP_SAVE_PRESET},
-                               std::pair{IDC_DELETE_PRESET, IDS_TIP_DELETE_PRESET}})
-            if (auto* button = dynamic_cast<CTCButton*>(m_pOwner->GetDlgItem(int(id))))
-                button->SetToolTip(tip);
+    {
+        m_pOwner->GetSavePresetButton().SetToolTip(IDS_TIP_SAVE_PRESET);
+        m_pOwner->GetDeletePresetButton().SetToolTip(IDS_TIP_DELETE_PRESET);
+    }
+
+    // The controls' tooltips: the string of each control's id.
+    EnableToolTips(TRUE);
 
     SendMessage(WM_TOOL_CHANGED, 0, 0);
     StartChangeTimer(TRUE, kChangeDelay);
@@ -560,6 +570,16 @@ LRESULT CControlsDlg::OnViewChanged(WPARAM, LPARAM)
     return 0;
 }
 
+BOOL CControlsDlg::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    // The main dialog answers the tooltips of its controls and the panel's
+    // alike, with the string whose id is the control's.
+    if (!m_pOwner || !m_pOwner->m_hWnd)
+        return FALSE;
+    *result = m_pOwner->SendMessage(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+    return TRUE;
+}
+
 BOOL CControlsDlg::OnEraseBkgnd(HDC dc)
 {
     RECT client;
@@ -602,8 +622,7 @@ void CControlsDlg::EnableBrushControls(BOOL enable)
     m_brushSize.EnableAll(enable);
     m_brushHardness.EnableAll(enable);
     m_brushOpacity.EnableAll(enable);
-    if (m_resetMaskBtn.m_hWnd)
-        m_resetMaskBtn.EnableWindow(enable);
+    EnableItem(this, IDC_RESET_MASK, enable);
 }
 
 void CControlsDlg::OnProcessDone()
@@ -615,7 +634,6 @@ void CControlsDlg::OnProcessDone()
         // rectangle, which the view may have moved on (a zoom out) while the
         // job ran.
         command->m_completedRect = command->m_jobRect;
-        m_nSettledJob = command->m_nJobNumber;
     }
     EnableItem(m_pOwner, IDOK, TRUE);
     if (CToolView* view = View())
@@ -627,8 +645,6 @@ void CControlsDlg::OnProcessDone()
 
 void CControlsDlg::OnProcessAborted()
 {
-    if (CGenericCommand* command = Command())
-        m_nSettledJob = command->m_nJobNumber;
     EnableItem(m_pOwner, IDOK, TRUE);
 }
 
@@ -651,13 +667,12 @@ BOOL CControlsDlg::CanClose()
     const RECT whole{0, 0, source ? source->GetWidth() : 0, source ? source->GetHeight() : 0};
     if (!m_pOwner->IsCloseWhenDone())
     {
-        // Covered: the last completed job covered the whole image with the
-        // values in force, and no later job is still on its way.
+        // Covered: the last completed job covered the whole image, with the
+        // values in force.
         RECT joined;
         const RECT& completed = command->m_completedRect;
         UnionRect(&joined, &completed, &whole);
-        const bool covered = !changed && m_nSettledJob == command->m_nJobNumber && !IsRectEmpty(&completed) &&
-                             EqualRect(&joined, &completed);
+        const bool covered = !changed && !IsRectEmpty(&completed) && EqualRect(&joined, &completed);
         if (!covered)
         {
             SetRectEmpty(&command->m_previewRect);

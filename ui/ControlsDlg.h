@@ -135,6 +135,8 @@ class CControlsDlg : public CPluginChildDlg, public INavigatorHost
     void OnTimer(UINT_PTR id);
     LRESULT OnToolChanged(WPARAM, LPARAM);
     LRESULT OnViewChanged(WPARAM, LPARAM);
+    // Tooltip texts of the panel's controls come from the main dialog.
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     BOOL OnEraseBkgnd(HDC dc);
 
     CGenericCommand* Command() const;
@@ -190,9 +192,6 @@ class CControlsDlg : public CPluginChildDlg, public INavigatorHost
     // Where the noise level is measured, in the job source image.
     RECT m_noiseRegion{0, 0, 0, 0};
     int m_bRestartOnly = 0;
-    // The number of the last job whose end reached the panel: a later one
-    // is still running or its end is still queued.
-    uint32_t m_nSettledJob = 0;
 
     DECLARE_MESSAGE_MAP()
 };

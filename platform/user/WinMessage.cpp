@@ -1,6 +1,7 @@
 #include "WinMessage.h"
 
 #include "DisplayBackend.h"
+#include "WinInput.h"
 #include "WinTime.h"
 #include "WindowSystem.h"
 
@@ -66,8 +67,8 @@ bool TakePosted(CThreadQueue& queue, LPMSG msg, HWND filter, UINT filterMin, UIN
                 bool resolved = ResolvePointer(raw);
                 lock.lock();
                 if (resolved)
-                    queue.posted.insert(queue.posted.begin() + static_cast<std::ptrdiff_t>(
-                                                                   std::min(index, queue.posted.size())),
+                    queue.posted.insert(queue.posted.begin() +
+                                            static_cast<std::ptrdiff_t>(std::min(index, queue.posted.size())),
                                         raw);
                 rescan = true;
                 break;
@@ -217,10 +218,14 @@ namespace platform
 {
 void PostKeyboardInput(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Like every input message, a key carries where the cursor was when it
+    // came (the window under the cursor may take it, as a view takes Ctrl).
+    POINT cursor{};
+    GetCursorPos(&cursor);
     const std::shared_ptr<CThreadQueue>& queue = CurrentQueue();
     {
         std::lock_guard<std::mutex> lock(queue->mutex);
-        queue->posted.push_back(MSG{kFocusWindow, message, wParam, lParam, MessageTime(), POINT{}});
+        queue->posted.push_back(MSG{kFocusWindow, message, wParam, lParam, MessageTime(), cursor});
     }
     queue->arrived.notify_all();
 }

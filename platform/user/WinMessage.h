@@ -42,7 +42,7 @@ namespace platform
 // Queues keyboard input on the calling thread, as a keyboard delivers it:
 // the message goes to the window that has the focus when the queue reaches
 // it (the thread's active window when none has), or is dropped when there
-// is none.
+// is none. The message's point is the cursor position when it was queued.
 void PostKeyboardInput(UINT message, WPARAM wParam, LPARAM lParam);
 } // namespace platform
 

@@ -173,16 +173,23 @@ TEST_F(WinInput, ThePressThatCapturesTheMouseKeepsTheDragAndTheReleaseOutside)
     Make("capturer", top, 10, 10, 50, 50);
     HWND other = Make("other", top, 100, 10, 50, 50);
     RunSteps({
-        {"move over the capturer", [] { InjectPointerMove(At(30, 30), 0); }, {{"capturer", WM_MOUSEMOVE, 20, 20}}},
-        {"press", [] { InjectPointerButton(At(30, 30), VK_LBUTTON, true, 0); },
+        {"move over the capturer",
+         [] { InjectPointerMove(At(30, 30), 0); },
+         {{"capturer", WM_MOUSEMOVE, 20, 20}}},
+        {"press",
+         [] { InjectPointerButton(At(30, 30), VK_LBUTTON, true, 0); },
          {{"capturer", WM_LBUTTONDOWN, 20, 20}}},
-        {"drag out over the other window", [] { InjectPointerMove(At(120, 30), MK_LBUTTON); },
+        {"drag out over the other window",
+         [] { InjectPointerMove(At(120, 30), MK_LBUTTON); },
          {{"capturer", WM_MOUSEMOVE, 110, 20}}},
-        {"drag out of the top-level window", [] { InjectPointerMove(At(400, -50), MK_LBUTTON); },
+        {"drag out of the top-level window",
+         [] { InjectPointerMove(At(400, -50), MK_LBUTTON); },
          {{"capturer", WM_MOUSEMOVE, 390, -60}}},
-        {"release outside", [] { InjectPointerButton(At(120, 30), VK_LBUTTON, false, 0); },
+        {"release outside",
+         [] { InjectPointerButton(At(120, 30), VK_LBUTTON, false, 0); },
          {{"capturer", WM_LBUTTONUP, 110, 20}}},
-        {"the next move goes to the window under the point", [] { InjectPointerMove(At(120, 30), 0); },
+        {"the next move goes to the window under the point",
+         [] { InjectPointerMove(At(120, 30), 0); },
          {{"other", WM_MOUSEMOVE, 20, 20}}},
     });
     EXPECT_EQ(GetCapture(), nullptr);
@@ -202,8 +209,8 @@ TEST_F(WinInput, ThePressThatCapturesTheMouseKeepsTheDragAndTheReleaseOutside)
 TEST_F(WinInput, HoverPassesThroughGroupBoxesAndPlainStaticsAndOverDisabledWindows)
 {
     // The group box lies above the control it frames (it was made first).
-    HWND group = CreateWindowExA(0, "BUTTON", "Noise", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 100, 150, 80, top,
-                                 nullptr, nullptr, nullptr);
+    HWND group = CreateWindowExA(0, "BUTTON", "Noise", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 100, 150, 80,
+                                 top, nullptr, nullptr, nullptr);
     HWND framed = Make("framed", top, 20, 120, 40, 20);
     HWND label = CreateWindowExA(0, "STATIC", "Radius", WS_CHILD | WS_VISIBLE, 200, 100, 50, 20, top, nullptr,
                                  nullptr, nullptr);
@@ -212,15 +219,24 @@ TEST_F(WinInput, HoverPassesThroughGroupBoxesAndPlainStaticsAndOverDisabledWindo
     ShowWindow(hidden, SW_HIDE);
     ASSERT_TRUE(group && framed && label && disabled);
     RunSteps({
-        {"inside the group box only", [] { InjectPointerMove(At(150, 170), 0); }, {{"top", WM_MOUSEMOVE, 150, 170}}},
-        {"on the control inside it", [] { InjectPointerMove(At(30, 125), 0); }, {{"framed", WM_MOUSEMOVE, 10, 5}}},
+        {"inside the group box only",
+         [] { InjectPointerMove(At(150, 170), 0); },
+         {{"top", WM_MOUSEMOVE, 150, 170}}},
+        {"on the control inside it",
+         [] { InjectPointerMove(At(30, 125), 0); },
+         {{"framed", WM_MOUSEMOVE, 10, 5}}},
         {"on a plain static", [] { InjectPointerMove(At(210, 105), 0); }, {{"top", WM_MOUSEMOVE, 210, 105}}},
         {"on a disabled window", [] { InjectPointerMove(At(220, 30), 0); }, {{"top", WM_MOUSEMOVE, 220, 30}}},
         {"on a hidden window", [] { InjectPointerMove(At(220, 160), 0); }, {{"top", WM_MOUSEMOVE, 220, 160}}},
-        {"a press on the disabled window", [] { InjectPointerButton(At(220, 30), VK_LBUTTON, true, 0); },
+        {"a press on the disabled window",
+         [] { InjectPointerButton(At(220, 30), VK_LBUTTON, true, 0); },
          {{"top", WM_LBUTTONDOWN, 220, 30}}},
-        {"outside every window", [] { InjectPointerButton(At(220, 30), VK_LBUTTON, false, 0);
-                                      InjectPointerMove(POINT{5, 5}, 0); },
+        {"outside every window",
+         []
+         {
+             InjectPointerButton(At(220, 30), VK_LBUTTON, false, 0);
+             InjectPointerMove(POINT{5, 5}, 0);
+         },
          {{"top", WM_LBUTTONUP, 220, 30}}},
     });
     EXPECT_EQ(WindowFromPoint(At(150, 170)), top);
@@ -254,7 +270,8 @@ TEST_F(WinInput, TheWheelGoesToTheFocusWindowAndOnToItsParent)
     Make("elsewhere", top, 100, 10, 50, 50);
     SetFocus(focused);
     POINT at = At(120, 30); // over another window: the wheel follows the focus
-    RunSteps({{"one notch away", [&] { platform::InjectWheel(at, WHEEL_DELTA, 0); },
+    RunSteps({{"one notch away",
+               [&] { platform::InjectWheel(at, WHEEL_DELTA, 0); },
                {{"focused", WM_MOUSEWHEEL, at.x, at.y}, {"top", WM_MOUSEWHEEL, at.x, at.y}}}});
 }
 
@@ -269,17 +286,44 @@ TEST_F(WinInput, TwoQuickPressesAtOnePlaceMakeADoubleClickOnTheTestClock)
         InjectPointerButton(p, VK_LBUTTON, false, 0);
     };
     RunSteps({
-        {"first click", [&] { click(At(30, 30)); },
+        {"first click",
+         [&] { click(At(30, 30)); },
          {{"target", WM_LBUTTONDOWN, 20, 20}, {"target", WM_LBUTTONUP, 20, 20}}},
-        {"second, soon", [&] { clock.Advance(0.2); click(At(31, 31)); },
+        {"second, soon",
+         [&]
+         {
+             clock.Advance(0.2);
+             click(At(31, 31));
+         },
          {{"target", WM_LBUTTONDBLCLK, 21, 21}, {"target", WM_LBUTTONUP, 21, 21}}},
-        {"a third starts anew", [&] { clock.Advance(0.1); click(At(31, 31)); },
+        {"a third starts anew",
+         [&]
+         {
+             clock.Advance(0.1);
+             click(At(31, 31));
+         },
          {{"target", WM_LBUTTONDOWN, 21, 21}, {"target", WM_LBUTTONUP, 21, 21}}},
-        {"too late", [&] { clock.Advance(0.6); click(At(31, 31)); },
+        {"too late",
+         [&]
+         {
+             clock.Advance(0.6);
+             click(At(31, 31));
+         },
          {{"target", WM_LBUTTONDOWN, 21, 21}, {"target", WM_LBUTTONUP, 21, 21}}},
-        {"soon but too far", [&] { clock.Advance(0.1); click(At(40, 31)); },
+        {"soon but too far",
+         [&]
+         {
+             clock.Advance(0.1);
+             click(At(40, 31));
+         },
          {{"target", WM_LBUTTONDOWN, 30, 21}, {"target", WM_LBUTTONUP, 30, 21}}},
-        {"a class without double clicks", [&] { click(At(120, 30)); clock.Advance(0.1); click(At(120, 30)); },
+        {"a class without double clicks",
+         [&]
+         {
+             click(At(120, 30));
+             clock.Advance(0.1);
+             click(At(120, 30));
+         },
          {{"plain", WM_LBUTTONDOWN, 20, 20},
           {"plain", WM_LBUTTONUP, 20, 20},
           {"plain", WM_LBUTTONDOWN, 20, 20},
@@ -351,8 +395,11 @@ TEST_F(WinInput, TabAndShiftTabWalkTheTabOrder)
         bool shift;
         int focus;
     };
-    const Step steps[] = {{"tab", false, IDOK},          {"tab", false, IDCANCEL}, {"tab wraps", false, 2001},
-                          {"shift+tab wraps", true, IDCANCEL}, {"shift+tab", true, IDOK}};
+    const Step steps[] = {{"tab", false, IDOK},
+                          {"tab", false, IDCANCEL},
+                          {"tab wraps", false, 2001},
+                          {"shift+tab wraps", true, IDCANCEL},
+                          {"shift+tab", true, IDOK}};
     for (const Step& step : steps)
     {
         press(VK_TAB, step.shift);
@@ -490,6 +537,25 @@ TEST_F(WinInput, ADisplaysKeysTypeOnlyTheCharactersItSends)
     DestroyWindow(w);
 }
 
+TEST_F(WinInput, KeysCarryTheCursorPositionOfTheirMoment)
+{
+    HWND w = wintest::CreateRecorder();
+    SetFocus(w);
+    SetCursorPos(37, 21);
+    platform::InjectKeyStroke(VK_CONTROL, true, true);
+    SetCursorPos(80, 90);
+    platform::InjectKeyStroke(VK_CONTROL, false, true);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, w);
+    EXPECT_EQ(msg.pt.x, 37);
+    EXPECT_EQ(msg.pt.y, 21);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+    EXPECT_EQ(msg.pt.x, 80);
+    EXPECT_EQ(msg.pt.y, 90);
+    DestroyWindow(w);
+}
+
 namespace
 {
 // A display whose Wait reports, on its third call, that it went away.
@@ -516,17 +582,18 @@ class CVanishingDisplay : public platform::IDisplayBackend
 TEST_F(WinInput, WhenTheDisplayGoesAwayModalLoopsAndMessageBoxesEndCancelled)
 {
     // On a thread of its own: the loss stays with the thread.
-    std::thread([]
-                {
-                    CVanishingDisplay display;
-                    platform::InstallDisplayBackend(&display);
-                    CWaitingDlg running;
-                    EXPECT_EQ(running.DoModal(), IDCANCEL);
-                    EXPECT_GE(display.waits, 3);
-                    EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Orbryn", MB_YESNO), IDCANCEL);
-                    CWaitingDlg later;
-                    EXPECT_EQ(later.DoModal(), IDCANCEL);
-                    platform::InstallDisplayBackend(nullptr);
-                })
+    std::thread(
+        []
+        {
+            CVanishingDisplay display;
+            platform::InstallDisplayBackend(&display);
+            CWaitingDlg running;
+            EXPECT_EQ(running.DoModal(), IDCANCEL);
+            EXPECT_GE(display.waits, 3);
+            EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Orbryn", MB_YESNO), IDCANCEL);
+            CWaitingDlg later;
+            EXPECT_EQ(later.DoModal(), IDCANCEL);
+            platform::InstallDisplayBackend(nullptr);
+        })
         .join();
 }

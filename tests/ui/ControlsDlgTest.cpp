@@ -4,9 +4,11 @@
 #include "DialogIds.h"
 #include "FakeClock.h"
 #include "ImagingLibrary.h"
+#include "NoiseMeasurement.h"
 #include "PaintBrush.h"
 #include "PanelTestSupport.h"
 #include "PluginApp.h"
+#include "SCheckBoxCtrl.h"
 #include "SSliderCtrl.h"
 #include "TempFolder.h"
 #include "TestRegistry.h"
@@ -15,11 +17,13 @@
 #include "WinInput.h"
 #include "WinMessage.h"
 #include "WinPath.h"
+#include "WinToolTip.h"
 #include "WinShell.h"
 #include "WinWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +66,20 @@ class ControlsDlgTest : public ::testing::Test
         run->dialog.m_pCommand = &run->command;
         run->dialog.m_pPanel = &run->panel;
         return run;
+    }
+
+    // Runs the dialog with the script; the script must have run to its end.
+    void Show(CRun& run, std::function<void(CModalSession&)> script, INT_PTR expected)
+    {
+        bool ran = false;
+        driver.OnNextModal(
+            [&](CModalSession& s)
+            {
+                script(s);
+                ran = true;
+            });
+        EXPECT_EQ(run.dialog.DoModal(), expected);
+        EXPECT_TRUE(ran) << "the script did not run to its end";
     }
 
     // Runs until the worker has ended and its last message was handled.
@@ -142,10 +160,75 @@ void PressThumb(CModalSession& s, CSSliderCtrl* slider)
 }
 } // namespace
 
+TEST_F(ControlsDlgTest, OpensWithTheCommandsValuesTheMeasuredNoiseAndTheToolsHint)
+{
+    auto run = Build(200, 150);
+    run->command.m_parameters.FindById(CCmdOrbryn::PARAM_LINE_CONTRAST)->SetInt(250);
+    run->command.m_parameters.FindById(CCmdOrbryn::PARAM_REMOVE_JPEG)->SetInt(1);
+    Show(
+        *run,
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            const CParameterSet& set = run->command.m_parameters;
+            EXPECT_EQ(s.Text(IDC_RADIUS_EDIT), std::to_string(Int(set, CCmdOrbryn::PARAM_RADIUS)));
+            EXPECT_EQ(s.Text(IDC_EDGE_SHARPNESS_EDIT),
+                      std::to_string(Int(set, CCmdOrbryn::PARAM_EDGE_SHARPNESS)));
+            EXPECT_EQ(s.Text(IDC_LINE_CONTRAST_EDIT), "250");
+            EXPECT_EQ(s.Text(IDC_NOISE_FACTOR_EDIT),
+                      std::to_string(Int(set, CCmdOrbryn::PARAM_NOISE_FACTOR)));
+            EXPECT_EQ(SliderOf(run->panel, IDC_LINE_CONTRAST_SLIDER)->GetMaximum(), 500.0);
+            auto* removeJpeg = dynamic_cast<CSCheckBoxCtrl*>(CWnd::FromHandle(s.Item(IDC_REMOVE_JPEG)));
+            auto* preventNoise = dynamic_cast<CSCheckBoxCtrl*>(CWnd::FromHandle(s.Item(IDC_PREVENT_NOISE)));
+            ASSERT_TRUE(removeJpeg && preventNoise);
+            EXPECT_TRUE(removeJpeg->GetCheck());
+            EXPECT_TRUE(preventNoise->GetCheck());
+            // The noise region: the preview's size inside the picture, its
+            // level measured there and given to the command.
+            const RECT region = run->panel.GetNoiseRegion();
+            RECT preview;
+            GetClientRect(s.Item(IDC_NOISE_PREVIEW), &preview);
+            EXPECT_EQ(region.right - region.left, preview.right);
+            EXPECT_EQ(region.bottom - region.top, preview.bottom);
+            float level = -1;
+            set.FindById(CCmdOrbryn::PARAM_NOISE_LEVEL)->GetFloat(level);
+            EXPECT_EQ(level, MeasureNoiseLevel(&host.image, region).deviation);
+            EXPECT_GT(level, 0.0f);
+            EXPECT_TRUE(run->panel.GetPreview().GetPreviewImage().HasStorage());
+            // The hand tool's hint below the view, the brush controls off.
+            EXPECT_EQ(s.Text(IDC_TOOL_HINT), "Hand: drag to move the picture.");
+            EXPECT_FALSE(s.IsEnabled(IDC_BRUSH_OPACITY_SLIDER));
+            EXPECT_FALSE(s.IsEnabled(IDC_BRUSH_MODE_RESULT));
+            // A control's tooltip is the string of its id.
+            CWnd tipWindow; // stands in for the tooltip that asks
+            tipWindow.CreateEx(0, nullptr, "tip", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+            NMTTDISPINFOA tip{};
+            tip.hdr.hwndFrom = tipWindow.m_hWnd;
+            tip.hdr.idFrom = IDC_RADIUS_SLIDER;
+            tip.hdr.code = TTN_NEEDTEXTA;
+            run->panel.SendMessage(WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+            EXPECT_STREQ(tip.szText, "The size of the details that are sharpened, in pixels");
+            // The panel gave the main dialog's preset buttons their tips.
+            EXPECT_EQ(run->dialog.GetSavePresetButton().m_toolTipId, IDS_TIP_SAVE_PRESET);
+            EXPECT_EQ(run->dialog.GetDeletePresetButton().m_toolTipId, IDS_TIP_DELETE_PRESET);
+            // The first preview starts 200 ms after the panel appeared.
+            EXPECT_EQ(run->command.m_nJobNumber, 0u);
+            EXPECT_NE(run->panel.m_nChangeTimer, 0u);
+            s.Advance(0.25);
+            s.RunUntilIdle();
+            EXPECT_GE(run->command.m_nJobNumber, 1u);
+            WaitForJob(s, run->command);
+            s.PostClick(IDCANCEL);
+            s.RunUntilIdle();
+        },
+        IDCANCEL);
+}
+
 TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
 {
     auto run = Build(200, 150);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -157,17 +240,20 @@ TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
             s.PostPointerMove(start);
             s.PostButton(start, true);
             s.RunUntilIdle();
-            // Twenty moves, one every 100 ms over two seconds: no restart
-            // while the thumb moves.
+            // Twenty moves, one every 100 ms over two seconds, each by more
+            // than one step: no restart while the thumb moves.
+            const int step = int(std::ceil(slider->ValueToPixel(1) - slider->ValueToPixel(0))) + 1;
             for (int i = 1; i <= 20; ++i)
             {
                 s.Advance(0.1);
                 s.RunUntilIdle();
-                s.PostPointerMove(POINT{start.x + 2 * i, start.y});
+                const double was = slider->GetValue();
+                s.PostPointerMove(POINT{start.x + step * i, start.y});
                 s.RunUntilIdle();
+                EXPECT_GT(slider->GetValue(), was) << "move " << i;
                 EXPECT_EQ(run->command.m_nJobNumber, jobs) << "move " << i;
             }
-            s.PostButton(POINT{start.x + 40, start.y}, false);
+            s.PostButton(POINT{start.x + step * 20, start.y}, false);
             s.RunUntilIdle();
             const int dragged = int(slider->GetValue());
             EXPECT_GT(dragged, before + 20);
@@ -188,14 +274,15 @@ TEST_F(ControlsDlgTest, ATwoSecondSliderDragRestartsOnce200msAfterTheLastMove)
             EXPECT_EQ(run->command.m_nJobNumber, jobs + 1);
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, ASliderMovedAndPutBackWithin200msRestartsNothing)
 {
     auto run = Build(200, 150);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -222,14 +309,15 @@ TEST_F(ControlsDlgTest, ASliderMovedAndPutBackWithin200msRestartsNothing)
             EXPECT_TRUE(s.IsEnabled(IDOK));
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, PreventNoiseAmplificationRestartsAtOnceAndSwitchesTheNoiseControls)
 {
     auto run = Build(200, 150);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -238,6 +326,7 @@ TEST_F(ControlsDlgTest, PreventNoiseAmplificationRestartsAtOnceAndSwitchesTheNoi
                 IDC_NOISE_PREVIEW,       IDC_NAVIGATOR,         IDC_NOISE_REGION_TEXT};
             for (UINT id : noiseControls)
                 EXPECT_TRUE(s.IsEnabled(int(id))) << id; // on by default
+
             for (int on : {0, 1})
             {
                 SCOPED_TRACE(on);
@@ -253,15 +342,16 @@ TEST_F(ControlsDlgTest, PreventNoiseAmplificationRestartsAtOnceAndSwitchesTheNoi
             }
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, OkBeforeTheFirstPreviewRunsAWholeImageJobAndClosesWhenItIsDone)
 {
     auto run = Build(200, 150);
     run->command.Close();
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             s.RunUntilIdle();
@@ -284,8 +374,8 @@ TEST_F(ControlsDlgTest, OkBeforeTheFirstPreviewRunsAWholeImageJobAndClosesWhenIt
             run->command.Open();
             WaitForJob(s, run->command);
             EXPECT_FALSE(s.IsRunning());
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDOK);
+        },
+        IDOK);
     CBandedImage expected;
     ProcessedWith(run->command.m_parameters, expected);
     EXPECT_TRUE(SamePixels(host.image, expected));
@@ -296,7 +386,8 @@ TEST_F(ControlsDlgTest, Ok100msAfterAChangeClosesWithTheNewValues)
 {
     auto run = Build(200, 150);
     int changed = 0;
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -322,8 +413,8 @@ TEST_F(ControlsDlgTest, Ok100msAfterAChangeClosesWithTheNewValues)
             EXPECT_EQ(run->command.m_nJobNumber, jobs + 1);
             WaitForJob(s, run->command);
             EXPECT_FALSE(s.IsRunning());
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDOK);
+        },
+        IDOK);
     EXPECT_EQ(Int(run->command.m_parameters, CCmdOrbryn::PARAM_RADIUS), changed);
     CBandedImage expected;
     ProcessedWith(run->command.m_parameters, expected);
@@ -335,7 +426,8 @@ TEST_F(ControlsDlgTest, OkAfterAZoomOutDuringAPreviewStillRunsTheWholeImageJob)
     // Larger than the view at 100 %: the first preview covers what shows.
     auto run = Build(1200, 900);
     run->command.Close();
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             s.RunUntilIdle();
@@ -362,8 +454,8 @@ TEST_F(ControlsDlgTest, OkAfterAZoomOutDuringAPreviewStillRunsTheWholeImageJob)
             EXPECT_TRUE(SameRect(run->command.m_jobRect, RECT{0, 0, 1200, 900}));
             WaitForJob(s, run->command);
             EXPECT_FALSE(s.IsRunning());
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDOK);
+        },
+        IDOK);
     // Sharpened everywhere, not only where the first preview was.
     CBandedImage expected;
     ProcessedWith(run->command.m_parameters, expected);
@@ -383,7 +475,8 @@ TEST_F(ControlsDlgTest, AStoredBrushSizeOf120ShowsAndPaints)
         settings.FindById(BRUSH_OPACITY)->SetInt(100);
     }
     auto run = Build(300, 240);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -422,15 +515,16 @@ TEST_F(ControlsDlgTest, AStoredBrushSizeOf120ShowsAndPaints)
                     << p.x << "," << p.y;
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 TEST_F(ControlsDlgTest, TheRadiusNeverGoesBelowOneInThePanel)
 {
     auto run = Build(200, 150);
     run->command.m_parameters.FindById(CCmdOrbryn::PARAM_RADIUS)->SetInt(0);
-    driver.OnNextModal(
+    Show(
+        *run,
         [&](CModalSession& s)
         {
             SettleFirstPreview(s, *run);
@@ -443,8 +537,8 @@ TEST_F(ControlsDlgTest, TheRadiusNeverGoesBelowOneInThePanel)
             EXPECT_EQ(slider->GetValue(), 1.0);
             s.PostClick(IDCANCEL);
             s.RunUntilIdle();
-        });
-    EXPECT_EQ(run->dialog.DoModal(), IDCANCEL);
+        },
+        IDCANCEL);
 }
 
 // ---- the help page ------------------------------------------------------------

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using platform::CModalSession;
 using platform::CUiDriver;
@@ -54,8 +56,8 @@ class CFrameDlg : public CDlgWithView
 {
   public:
     explicit CFrameDlg(UINT accelerators = IDR_ACCELERATORS, UINT toolbar = IDR_DIALOG_TOOLBAR,
-                       bool withPlaceholder = true)
-        : CDlgWithView(0, accelerators, 0, nullptr), m_toolbarId(toolbar)
+                       bool withPlaceholder = true, CRuntimeClass* viewClass = RUNTIME_CLASS(CToolView))
+        : CDlgWithView(0, accelerators, 0, nullptr), m_toolbarId(toolbar), m_viewClass(viewClass)
     {
         InitModalIndirect(FrameTemplate(withPlaceholder));
     }
@@ -67,17 +69,47 @@ class CFrameDlg : public CDlgWithView
             placeholder->GetWindowRect(&m_toolbarPlace);
             ScreenToClient(&m_toolbarPlace);
         }
-        m_viewMade = CreateView(IDC_VIEW, RUNTIME_CLASS(CToolView));
+        m_viewMade = CreateView(IDC_VIEW, m_viewClass);
         m_toolBarMade = CreateToolBar(IDC_TOOLBAR, m_toolbarId);
         return TRUE;
     }
     CToolView* ToolView() const { return dynamic_cast<CToolView*>(m_pView); }
 
     UINT m_toolbarId;
+    CRuntimeClass* m_viewClass;
     BOOL m_viewMade = FALSE;
     BOOL m_toolBarMade = FALSE;
     RECT m_toolbarPlace{};
 };
+
+// A tool view that records the keys it gets.
+class CKeyView : public CToolView
+{
+    DECLARE_DYNCREATE(CKeyView)
+
+  public:
+    std::vector<std::pair<UINT, WPARAM>> m_keys;
+
+  protected:
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM)
+    {
+        m_keys.emplace_back(WM_KEYDOWN, wParam);
+        return 0;
+    }
+    LRESULT OnKeyUp(WPARAM wParam, LPARAM)
+    {
+        m_keys.emplace_back(WM_KEYUP, wParam);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CKeyView)
+
+BEGIN_MESSAGE_MAP(CKeyView, CToolView)
+ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
+ON_MESSAGE(WM_KEYUP, OnKeyUp)
+END_MESSAGE_MAP()
 
 class DlgWithViewTest : public ::testing::Test
 {
@@ -149,6 +181,11 @@ TEST_F(DlgWithViewTest, TheToolbarTakesThePlaceholdersCornerAndShowsTheActiveToo
             const CSize size = bar.CalcFixedLayout(FALSE, FALSE);
             EXPECT_EQ(r.right - r.left, size.cx);
             EXPECT_EQ(r.bottom - r.top, size.cy);
+            // Without a caption string the caption is the zoom suffix alone.
+            EXPECT_EQ(s.Caption(), " [100%]");
+            dlg.OnZoomChanged(0.256);
+            EXPECT_EQ(s.Caption(), " [25%]");
+            dlg.OnZoomChanged(1.0);
             // The tool palette is kept but never made.
             EXPECT_EQ(dlg.GetToolPalette().m_hWnd, nullptr);
             EXPECT_EQ(dlg.GetToolPalette().m_pView, nullptr);
@@ -383,4 +420,51 @@ TEST_F(DlgWithViewTest, TheDialogToolbarUpdatesOnIdleOnlyWhenShown)
     EXPECT_FALSE(bar.GetButtonState(brush) & TBSTATE_CHECKED);
     EXPECT_TRUE(bar.GetButtonState(Button(dlg, ID_TOOL_ZOOM)) & TBSTATE_CHECKED);
     dlg.DestroyWindow();
+}
+
+TEST_F(DlgWithViewTest, CtrlAndTheWheelReachTheViewUnderThePointerWhateverHasTheFocus)
+{
+    CFrameDlg dlg(IDR_ACCELERATORS, IDR_DIALOG_TOOLBAR, true, RUNTIME_CLASS(CKeyView));
+    dlg.m_pImageHost = &host;
+    driver.OnNextModal(
+        [&](CModalSession& s)
+        {
+            s.RunUntilIdle();
+            auto* view = dynamic_cast<CKeyView*>(dlg.GetView());
+            ASSERT_NE(view, nullptr);
+            ::SetFocus(s.Item(kPlain));
+            RECT viewRect;
+            view->GetClientRect(&viewRect);
+            const POINT overView =
+                s.ScreenPoint(view->m_hWnd, POINT{viewRect.right / 2, viewRect.bottom / 2});
+            const POINT elsewhere = s.CentreOnScreen(IDOK);
+
+            // Over the view: Ctrl goes to the view (down and up), not to the
+            // focused check box.
+            s.PostPointerMove(overView);
+            s.RunUntilIdle();
+            ASSERT_TRUE(s.PostKey(VK_CONTROL));
+            s.RunUntilIdle();
+            using Keys = std::vector<std::pair<UINT, WPARAM>>;
+            EXPECT_EQ(view->m_keys, (Keys{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYUP, VK_CONTROL}}));
+            // The wheel turned toward the user zooms out one step.
+            const double zoom = view->GetZoom();
+            s.PostWheel(-WHEEL_DELTA);
+            s.RunUntilIdle();
+            EXPECT_LT(view->GetZoom(), zoom);
+
+            // Elsewhere neither reaches the view.
+            view->m_keys.clear();
+            s.PostPointerMove(elsewhere);
+            s.RunUntilIdle();
+            ASSERT_TRUE(s.PostKey(VK_CONTROL));
+            const double before = view->GetZoom();
+            s.PostWheel(-WHEEL_DELTA);
+            s.RunUntilIdle();
+            EXPECT_TRUE(view->m_keys.empty());
+            EXPECT_DOUBLE_EQ(view->GetZoom(), before);
+            s.PostClose();
+            s.RunUntilIdle();
+        });
+    dlg.DoModal();
 }

@@ -1,14 +1,13 @@
 // The controls panel inside a generic main dialog, headless, for the
 // panel's tests and its screenshot: the English language library as the
-// resource module (the panel's template, pictures, skins and strings), the
+// resource module (the dialogs' templates, pictures, skins and strings), the
 // product's sharpening command with a gate that can hold a job, a noisy
-// picture, and a main dialog built from an in-memory template with the
-// panel placeholder and the controls the panel talks to.
+// picture, and the product's main dialog.
 #pragma once
 
 #include "CmdOrbryn.h"
 #include "ControlsDlg.h"
-#include "PluginMainDlg.h"
+#include "OrbrynMainDlg.h"
 #include "ViewTestSupport.h"
 
 #include <condition_variable>
@@ -48,16 +47,11 @@ class CGatedCommand : public CCmdOrbryn
     bool m_closed = false;
 };
 
-// A generic main dialog on an in-memory template: the view on the left,
-// OK, Cancel, help, the presets row and the panel placeholder on the right.
-// When the dialog layer does not embed the panel itself, the test dialog
-// does it as the main dialog would: owner set, created from its template in
-// the placeholder's place under the placeholder's id, and shown.
-class CPanelTestDlg : public CPluginMainDlg
+// The product's main dialog (its template from the library), which embeds
+// the panel.
+class CPanelTestDlg : public COrbrynMainDlg
 {
   public:
-    CPanelTestDlg();
-    BOOL OnInitDialog() override;
     CToolView* ToolView() const;
 };
 
