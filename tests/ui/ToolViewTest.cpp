@@ -70,6 +70,24 @@ class ToolViewTest : public ::testing::Test
         ExitImagingLibrary();
     }
 
+    // A 400 x 400 picture, so that a 100 x 100 view at zoom 2 scrolls.
+    void UseLargePicture()
+    {
+        ASSERT_TRUE(host.before.CreateRgb8(400, 400).Succeeded());
+        ASSERT_TRUE(host.image.CreateCopy(host.before).Succeeded());
+    }
+    // The view of the window at zoom 2, scrolled to a position.
+    CToolView* MakeZoomedView(CViewWindow& window, POINT scroll)
+    {
+        CToolView* view = MakeView(window);
+        if (view)
+        {
+            view->SetZoom(2.0, nullptr);
+            view->ScrollToPosition(scroll);
+        }
+        return view;
+    }
+
     CToolView* MakeView(CViewWindow& window)
     {
         auto* view = dynamic_cast<CToolView*>(window.View());
@@ -178,12 +196,10 @@ TEST_F(ToolViewTest, ResetMaskDoesNothingWithTheZoomOrHandTool)
 
 TEST_F(ToolViewTest, WheelTowardTheUserZoomsOutAroundThePointer)
 {
-    ASSERT_TRUE(host.before.CreateRgb8(400, 400).Succeeded());
-    ASSERT_TRUE(host.image.CreateCopy(host.before).Succeeded());
+    UseLargePicture();
     CViewWindow window(RUNTIME_CLASS(CToolView), &host, 100, 100);
-    CToolView* view = MakeView(window);
-    view->SetZoom(2.0, nullptr);
-    view->ScrollToPosition(POINT{200, 200});
+    CToolView* view = MakeZoomedView(window, POINT{200, 200});
+    ASSERT_NE(view, nullptr);
     POINT under{60, 70};
     view->ClientToImage(under);
     view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(60, 70));
@@ -379,12 +395,10 @@ TEST_F(ToolViewTest, TheBrushOutlineShowsWhileThePointerIsOverTheViewAndItsTimer
 
 TEST_F(ToolViewTest, TheHandDragScrollsByThePointersMovementWithinTheScrollRange)
 {
-    ASSERT_TRUE(host.before.CreateRgb8(400, 400).Succeeded());
-    ASSERT_TRUE(host.image.CreateCopy(host.before).Succeeded());
+    UseLargePicture();
     CViewWindow window(RUNTIME_CLASS(CToolView), &host, 100, 100);
-    CToolView* view = MakeView(window);
-    view->SetZoom(2.0, nullptr);
-    view->ScrollToPosition(POINT{100, 100});
+    CToolView* view = MakeZoomedView(window, POINT{100, 100});
+    ASSERT_NE(view, nullptr);
     RECT client;
     view->GetClientRect(&client);
     const LONG maxX = 800 - client.right, maxY = 800 - client.bottom;
@@ -438,12 +452,10 @@ TEST_F(ToolViewTest, TheHandDragScrollsByThePointersMovementWithinTheScrollRange
 
 TEST_F(ToolViewTest, TheHandDragEndsOnQuitAndLeavesTheQuitForTheLoopsOutside)
 {
-    ASSERT_TRUE(host.before.CreateRgb8(400, 400).Succeeded());
-    ASSERT_TRUE(host.image.CreateCopy(host.before).Succeeded());
+    UseLargePicture();
     CViewWindow window(RUNTIME_CLASS(CToolView), &host, 100, 100);
-    CToolView* view = MakeView(window);
-    view->SetZoom(2.0, nullptr);
-    view->ScrollToPosition(POINT{100, 100});
+    CToolView* view = MakeZoomedView(window, POINT{100, 100});
+    ASSERT_NE(view, nullptr);
     DrainQueue();
     HWND hwnd = view->m_hWnd;
     ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 30));
