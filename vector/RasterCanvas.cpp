@@ -367,10 +367,12 @@ bool CRasterCanvas::TileImage(const CRowOpDef& def, const RECT* rect, CBandedIma
 {
     if (flag != 0)
         return false;
+    if (!CountItem())
+        return true;
     const RECT r = rect != nullptr ? *rect : m_deviceRect;
     if (rect != nullptr && sourceRect != nullptr && !IsSameRectSize(rect, sourceRect))
         return false;
-    if (!CountItem() || !m_target.HasStorage() || image == nullptr)
+    if (!m_target.HasStorage() || image == nullptr)
         return true;
     RECT area;
     int32_t sx = 0;
@@ -424,10 +426,12 @@ bool CRasterCanvas::DrawImageTransformed(const CRowOpDef& def, const RECT* rect,
 bool CRasterCanvas::BlitImage(const CRowOpDef& def, const RECT* rect, CBandedImage* image,
                               const RECT* sourceRect)
 {
+    if (!CountItem())
+        return true;
     const RECT r = rect != nullptr ? *rect : m_deviceRect;
     if (rect != nullptr && sourceRect != nullptr && !IsSameRectSize(rect, sourceRect))
         return false;
-    if (!CountItem() || !m_target.HasStorage())
+    if (!m_target.HasStorage())
         return true;
     RECT area;
     int32_t sx = 0;

@@ -2,6 +2,8 @@
 
 #include "GdiFontEngine.h"
 
+#include "DejaVuFaces.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -16,10 +18,6 @@ namespace gdi
 {
 namespace
 {
-// Where Debian's fonts-dejavu-core puts the faces.
-constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 struct CFaceMetrics
 {
     int unitsPerEm = 2048;
@@ -51,7 +49,7 @@ struct CEngine
         tried = true;
         if (FT_Init_FreeType(&library) != 0)
             return false;
-        const char* paths[2] = {kRegularFace, kBoldFace};
+        const char* paths[2] = {DejaVuSansFacePath(false), DejaVuSansFacePath(true)};
         for (int i = 0; i < 2; ++i)
         {
             if (FT_New_Face(library, paths[i], 0, &faces[i]) != 0)

@@ -6,8 +6,10 @@
 #include "RasterCanvas.h"
 #include "Region.h"
 #include "RowOpDefs.h"
+#include "SolidPaint.h"
 #include "TextCursor.h"
 #include "WinGdi.h"
+#include "support/BoxGlyphs.h"
 #include "support/PaintTestImages.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 using painttest::MakeImage;
 using painttest::PixelAt;
+using vectortest::CBoxGlyphs;
 
 namespace
 {
@@ -91,49 +94,6 @@ void ExpectRect(const RECT& r, LONG l, LONG t, LONG rr, LONG b)
     EXPECT_EQ(r.right, rr);
     EXPECT_EQ(r.bottom, b);
 }
-
-// A font of box glyphs: every character but those listed as missing has a
-// glyph whose advance is (code, 0).
-class CBoxFont : public VGlyphProvider
-{
-  public:
-    explicit CBoxFont(uint16_t missing = 0) : m_missing(missing) { m_logFont.lfCharSet = ANSI_CHARSET; }
-    bool IsBlankGlyph(uint16_t c) override { return c == ' '; }
-    bool CanRenderGlyphMasks() override { return true; }
-    bool SupportsGlyphMasks() override { return supportsMasks; }
-    bool GetGlyph(uint16_t c, const CGlyphRecord** record) override
-    {
-        if (c == m_missing)
-        {
-            *record = nullptr;
-            return false;
-        }
-        m_record.values[4] = c;
-        m_record.values[5] = 1;
-        *record = &m_record;
-        return true;
-    }
-    bool GetGlyphOutline(uint16_t, const CPath** path, int32_t) override
-    {
-        *path = nullptr;
-        return true;
-    }
-    void GetGlyphMaskSize(int32_t* w, int32_t* h, uint16_t, const CMatrix3&) override { *w = *h = 4; }
-    bool RenderGlyphMask(uint16_t, CBandedImage*, CPointD*, int32_t, const CMatrix3&) override
-    {
-        return false;
-    }
-    void GetAdvances(CGlyphAdvance*, int32_t, CTextCursor*) override {}
-    const LOGFONTA* GetLogFont() override { return &m_logFont; }
-    void SetDeviceScale(double) override {}
-
-    bool supportsMasks = false;
-
-  private:
-    uint16_t m_missing;
-    CGlyphRecord m_record;
-    LOGFONTA m_logFont{};
-};
 } // namespace
 
 TEST(RasterCanvas, SetDeviceRectKeepsTheTargetOfTheSameSize)
@@ -257,7 +217,28 @@ TEST(RasterCanvas, StrokePathWithoutWidthDrawsNothing)
     EXPECT_EQ(CountSet(canvas.get()), 16);
 }
 
-TEST(RasterCanvas, DeviceWidthStrokeKeepsTheMappingAndTheTarget)
+namespace
+{
+// A renderer that cannot be bound: whatever uses it draws nothing.
+class CRefusingRenderer : public CPaintRenderer
+{
+  public:
+    CRefusingRenderer() : CPaintRenderer(RENDERER_SOLID, new CSolidPaint(0xFFFFFFFF)) {}
+    bool Bind(const CRenderContext&) override { return false; }
+};
+
+struct DeviceStrokeCase
+{
+    const char* name;
+    bool refused; // the stroke renderer cannot be bound
+};
+
+class DeviceWidthStroke : public testing::TestWithParam<DeviceStrokeCase>
+{
+};
+} // namespace
+
+TEST_P(DeviceWidthStroke, KeepsTheMappingAndTheTargetAtZoomTwo)
 {
     PathSource line({{2, 10}, {18, 10}}, false);
     CanvasPtr canvas = MakeCanvas(20, 20, 2.0);
@@ -266,17 +247,21 @@ TEST(RasterCanvas, DeviceWidthStrokeKeepsTheMappingAndTheTarget)
     canvas->SetClipRect(&clip);
     const CMatrix3 shift = CMatrix3::Translation(10, 0);
     canvas->SetUserMatrix(&shift);
+    const CMatrix3 deviceMatrix = canvas->GetDeviceMatrix();
     CBandedImage* target = canvas->GetImage();
+    painttest::FillBytes(target, [](int, int, int) { return BYTE(77); });
+    if (GetParam().refused)
     {
-        // A sentinel the stroke never reaches.
-        CRowLock lock;
-        ASSERT_EQ(target->LockRow(&lock, 39).GetCode(), 0);
-        lock.Row()[0] = 77;
+        CPaintRenderer* refusing = new CRefusingRenderer;
+        canvas->SetStrokeRenderer(refusing);
+        CRefObject::Release(refusing);
     }
     canvas->SetPenWidth(4.0, true);
-    EXPECT_TRUE(canvas->StrokePath(line.iterator, nullptr));
+    EXPECT_EQ(canvas->StrokePath(line.iterator, nullptr), !GetParam().refused);
+
+    // The mapping comes back and the target is the same image.
     EXPECT_EQ(canvas->GetImage(), target);
-    EXPECT_EQ(Gray(canvas.get(), 0, 39), 77);
+    EXPECT_EQ(target->GetWidth(), 40);
     RECT r;
     ExpectRect(*canvas->GetDeviceRect(&r, true), 10, 10, 30, 30);
     ExpectRect(*canvas->GetDeviceRect(&r, false), 0, 0, 40, 40);
@@ -285,13 +270,28 @@ TEST(RasterCanvas, DeviceWidthStrokeKeepsTheMappingAndTheTarget)
     ExpectRect(canvas->GetPixelClip(), 0, 0, 30, 40);
     EXPECT_EQ(canvas->GetZoom(), 2.0);
     EXPECT_TRUE(CMatrix3::IsEqual(canvas->GetUserMatrix(), &shift));
+    EXPECT_TRUE(CMatrix3::IsEqual(&canvas->GetDeviceMatrix(), &deviceMatrix));
+    if (GetParam().refused)
+    {
+        // Nothing drawn, nothing lost.
+        for (int y = 0; y < 40; ++y)
+            EXPECT_EQ(painttest::RowBytes(target, y), std::vector<BYTE>(40, 77)) << y;
+        return;
+    }
     // The line runs at pixel row 0 from x 4 to 36 (clipped at 30), 4 pixels
-    // wide: rows -2 to 1 of which 0 and 1 lie in the target.
+    // wide whatever the zoom: rows -2 to 1 of which 0 and 1 lie in the target.
     EXPECT_EQ(Gray(canvas.get(), 10, 0), 255);
     EXPECT_EQ(Gray(canvas.get(), 10, 1), 255);
-    EXPECT_EQ(Gray(canvas.get(), 10, 2), 0);
-    EXPECT_EQ(Gray(canvas.get(), 30, 0), 0);
+    EXPECT_EQ(Gray(canvas.get(), 10, 2), 77);
+    EXPECT_EQ(Gray(canvas.get(), 30, 0), 77);
+    EXPECT_EQ(Gray(canvas.get(), 0, 39), 77);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceWidthStroke,
+                         testing::Values(DeviceStrokeCase{"Drawn", false},
+                                         DeviceStrokeCase{"RendererRefused", true}),
+                         [](const testing::TestParamInfo<DeviceStrokeCase>& info)
+                         { return info.param.name; });
 
 TEST(RasterCanvas, MasksNeedAPureTranslation)
 {
@@ -364,19 +364,19 @@ TEST(RasterCanvas, MeasureTextCopiesRecordsScaled)
     CGlyphRecord records[5];
     EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), -1); // no font
 
-    CBoxFont* font = new CBoxFont;
+    CBoxGlyphs* font = new CBoxGlyphs;
+    font->glyph.values[5] = 1;
     canvas->SetFont(font);
     CRefObject::Release(font);
     canvas->SetTextScale(0.5);
     EXPECT_EQ(canvas->MeasureText(records, 3, &cursor), 3);
-    EXPECT_EQ(cursor.codePage, 0u); // CP_ACP from the ANSI character set
-    EXPECT_EQ(records[2].values[4], 'C' * 0.5);
+    EXPECT_EQ(cursor.codePage, 932u); // from the font's character set, kept
+    EXPECT_EQ(records[2].values[4], 8 * 0.5);
     EXPECT_EQ(records[2].values[5], 0.5);
+    EXPECT_EQ(font->chars, (std::vector<uint16_t>{'A', 'B', 'C'}));
     EXPECT_EQ(canvas->MeasureText(records, 9, &cursor), 5);
 
-    CBoxFont* holey = new CBoxFont('B');
-    canvas->SetFont(holey);
-    CRefObject::Release(holey);
+    font->missing = 'B';
     EXPECT_EQ(canvas->MeasureText(records, 5, &cursor), -1);
 }
 
@@ -390,7 +390,7 @@ TEST(RasterCanvas, GlyphMasksAtLevelOneOrWhenTheFontWantsThem)
     EXPECT_TRUE(canvas->UseGlyphMasks());
     canvas->SetHairlineFlag(0);
     EXPECT_FALSE(canvas->UseGlyphMasks());
-    CBoxFont* font = new CBoxFont;
+    CBoxGlyphs* font = new CBoxGlyphs;
     font->supportsMasks = true;
     canvas->SetFont(font);
     CRefObject::Release(font);
@@ -457,6 +457,7 @@ TEST(RasterCanvas, BlitImageCopiesInsideTheClipAndTheSource)
     const RECT dest{2, 2, 6, 6};
     const RECT wrongSize{0, 0, 3, 4};
     EXPECT_FALSE(canvas->BlitImage(copy, &dest, &image, &wrongSize));
+    EXPECT_EQ(canvas->GetItemCounter(), 1); // counted all the same
 
     const RECT clip{3, 3, 10, 10};
     canvas->SetClipRect(&clip);
@@ -625,17 +626,14 @@ TEST(RasterCanvas, ImageInRectBlitsScalesOrPaints)
     EXPECT_EQ(PixelAt(canvas->GetImage(), 10, 20), (std::vector<BYTE>{7, 0, 0}));
     EXPECT_EQ(PixelAt(canvas->GetImage(), 109, 119), (std::vector<BYTE>{7, 198, 99}));
     EXPECT_EQ(PixelAt(canvas->GetImage(), 110, 119), (std::vector<BYTE>{0, 0, 0}));
-
-    // Half a pixel down: the covering rectangle is 101 rows high, so the
-    // image is resampled.
-    CanvasPtr half = MakeCanvas(200, 200, 1.0, PixelFormat(7));
-    CRectD shifted;
-    shifted.Set(10, 20.5, 110, 120.5);
-    EXPECT_EQ(half->DrawImageInRect(&image, shifted, 1, 1, nullptr), 0);
-    const std::vector<BYTE> p = PixelAt(half->GetImage(), 60, 70);
-    EXPECT_GE(p[1], 97);
-    EXPECT_LE(p[1], 101);
-    EXPECT_NE(p[1], 100);
+    // A whole-pixel user shift blits at dest moved by it.
+    CanvasPtr shifted = MakeCanvas(200, 200, 1.0, PixelFormat(7));
+    const CMatrix3 shift = CMatrix3::Translation(3, -4);
+    shifted->SetUserMatrix(&shift);
+    EXPECT_EQ(shifted->DrawImageInRect(&image, exact, 1, 1, nullptr), 0);
+    EXPECT_EQ(PixelAt(shifted->GetImage(), 13, 16), (std::vector<BYTE>{7, 0, 0}));
+    EXPECT_EQ(PixelAt(shifted->GetImage(), 112, 115), (std::vector<BYTE>{7, 198, 99}));
+    EXPECT_EQ(PixelAt(shifted->GetImage(), 12, 16), (std::vector<BYTE>{0, 0, 0}));
 
     // Under a rotation the image paints its rectangle; the state stays.
     CanvasPtr rotated = MakeCanvas(200, 200, 1.0, PixelFormat(7));
@@ -644,6 +642,12 @@ TEST(RasterCanvas, ImageInRectBlitsScalesOrPaints)
     CMatrix3::Rotate(&rotation, 0.4);
     CMatrix3::Translate(&rotation, 100, 100);
     rotated->SetUserMatrix(&rotation);
+    rotated->SetFillOpacity(255);
+    rotated->SetStrokeOpacity(90);
+    const CRowOpDefRowCopy copy;
+    rotated->SetFillRowOp(&copy);
+    const RECT clip{0, 0, 150, 200};
+    rotated->SetClipRect(&clip);
     CPaintRenderer* fill = rotated->GetFillRenderer();
     CPaintRenderer* stroke = rotated->GetStrokeRenderer();
     CRectD place;
@@ -651,7 +655,15 @@ TEST(RasterCanvas, ImageInRectBlitsScalesOrPaints)
     EXPECT_EQ(rotated->DrawImageInRect(&image, place, 1, 1, nullptr), 0);
     EXPECT_EQ(rotated->GetFillRenderer(), fill);
     EXPECT_EQ(rotated->GetStrokeRenderer(), stroke);
+    EXPECT_EQ(fill->RefCount(), 1);
+    EXPECT_EQ(rotated->GetStrokeOpacity(), 90);
+    ASSERT_NE(rotated->GetFillRowOp(), nullptr);
+    EXPECT_EQ(rotated->GetFillRowOp()->GetOpType(), copy.GetOpType());
     EXPECT_TRUE(CMatrix3::IsEqual(rotated->GetUserMatrix(), &rotation));
+    RECT r;
+    rotated->GetClipRect(&r);
+    ExpectRect(r, 0, 0, 150, 200);
+    EXPECT_EQ(PixelAt(rotated->GetImage(), 160, 100), (std::vector<BYTE>{0, 0, 0}));
     // The image's centre lands at the canvas's centre.
     const std::vector<BYTE> c = PixelAt(rotated->GetImage(), 100, 100);
     EXPECT_NEAR(c[1], 100, 4);
@@ -679,4 +691,123 @@ TEST(RasterCanvas, UnusableDashPatternsStrokeSolid)
     EXPECT_TRUE(dashed->StrokePath(line.iterator, nullptr));
     EXPECT_LT(CountSet(dashed.get()), CountSet(solid.get()));
     EXPECT_GT(CountSet(dashed.get()), 0);
+}
+
+namespace
+{
+struct ImageInRectCase
+{
+    const char* name;
+    PixelFormat format; // of the image and the target
+    double zoom;
+    POINT origin;  // the device rectangle's top-left
+    double x0, y0; // dest's top-left, 100 x 100 user units
+    RECT pixels;   // the covering rectangle of dest in pixels
+};
+
+class ImageInRectScaling : public testing::TestWithParam<ImageInRectCase>
+{
+};
+} // namespace
+
+// A dest of the image's size off the pixel grid, or any dest at another
+// zoom, resamples the image into the pixels that dest covers.
+TEST_P(ImageInRectScaling, ResamplesIntoTheCoveredPixels)
+{
+    const ImageInRectCase& c = GetParam();
+    CBandedImage image;
+    MakeImage(&image, 100, 100, c.format);
+    const int bpp = PixelFormat::BitsPerPixel(c.format) / 8;
+    painttest::FillBytes(&image,
+                         [](int x, int y, int k) {
+                             return BYTE(k == 1 ? 2 * y : k == 2 ? x : k == 3 ? 255 : 7);
+                         });
+    CanvasPtr canvas = MakeCanvas(10, 10, 1.0, c.format);
+    ASSERT_EQ(canvas->SetDeviceRect(c.origin.x, c.origin.y, c.origin.x + 130, c.origin.y + 130, c.zoom), 0);
+    CPaintRenderer* fill = canvas->GetFillRenderer();
+    CRectD dest;
+    dest.Set(c.x0, c.y0, c.x0 + 100, c.y0 + 100);
+    EXPECT_EQ(canvas->DrawImageInRect(&image, dest, 1, 1, nullptr), 0);
+    EXPECT_EQ(canvas->GetFillRenderer(), fill);
+    EXPECT_TRUE(CMatrix3::IsIdentity(canvas->GetUserMatrix()));
+
+    // Every covered pixel has the image's blue, the pixels beside them none.
+    CBandedImage* target = canvas->GetImage();
+    const RECT& p = c.pixels;
+    for (const POINT in :
+         {POINT{p.left, p.top}, POINT{p.right - 1, p.bottom - 1}, POINT{p.left, p.bottom - 1}})
+        EXPECT_EQ(PixelAt(target, in.x, in.y)[0], 7) << in.x << ", " << in.y;
+    for (const POINT out :
+         {POINT{p.left - 1, p.top}, POINT{p.right, p.top}, POINT{p.left, p.top - 1}, POINT{p.left, p.bottom}})
+        EXPECT_EQ(PixelAt(target, out.x, out.y), std::vector<BYTE>(size_t(bpp), 0)) << out.x << ", " << out.y;
+    // The middle of the area shows the middle of the image.
+    const std::vector<BYTE> middle = PixelAt(target, (p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    EXPECT_NEAR(middle[1], 100, 3);
+    EXPECT_NEAR(middle[2], 50, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageInRectScaling,
+    testing::Values(
+        ImageInRectCase{"OpaqueHalfAPixelDown", PixelFormat(7), 1.0, {0, 0}, 10, 20.5, {10, 20, 110, 121}},
+        ImageInRectCase{"OpaqueHalfAPixelRight", PixelFormat(7), 1.0, {0, 0}, 10.5, 20, {10, 20, 111, 120}},
+        ImageInRectCase{"AlphaHalfAPixelRight", PixelFormat(8), 1.0, {5, 5}, 10.5, 20, {5, 15, 106, 115}},
+        ImageInRectCase{"AlphaAtZoomTwo", PixelFormat(8), 2.0, {0, 0}, 10.5, 20, {21, 40, 221, 240}}),
+    [](const testing::TestParamInfo<ImageInRectCase>& info) { return info.param.name; });
+
+TEST(RasterCanvas, ScrollContentMovesTheTargetsPixels)
+{
+    CanvasPtr canvas(CreateRasterCanvas(kGray8));
+    EXPECT_FALSE(canvas->ScrollContent(1, 0, nullptr)); // no target
+    canvas = MakeCanvas(6, 2);
+    const auto fill = [&canvas]
+    { painttest::FillBytes(canvas->GetImage(), [](int x, int y, int) { return BYTE(10 * y + x); }); };
+    fill();
+    EXPECT_TRUE(canvas->ScrollContent(2, 0, nullptr));
+    EXPECT_EQ(painttest::RowBytes(canvas->GetImage(), 1), (std::vector<BYTE>{12, 13, 14, 15, 14, 15}));
+    // Only the area (pixels) moves; an empty one means the whole target.
+    fill();
+    const RECT area{0, 0, 4, 2};
+    EXPECT_TRUE(canvas->ScrollContent(-1, 0, &area));
+    EXPECT_EQ(painttest::RowBytes(canvas->GetImage(), 0), (std::vector<BYTE>{0, 0, 1, 2, 4, 5}));
+    fill();
+    const RECT empty{3, 0, 3, 0};
+    EXPECT_TRUE(canvas->ScrollContent(0, 1, &empty));
+    EXPECT_EQ(painttest::RowBytes(canvas->GetImage(), 0), (std::vector<BYTE>{10, 11, 12, 13, 14, 15}));
+}
+
+TEST(RasterCanvas, GetPaletteGivesTheTargetsPalette)
+{
+    CCanvasPalette palette{7, reinterpret_cast<const RGBQUAD*>(&palette)};
+    CanvasPtr canvas(CreateRasterCanvas(kGray8));
+    canvas->GetPalette(&palette);
+    EXPECT_EQ(palette.count, 0);
+    EXPECT_EQ(palette.entries, nullptr);
+
+    canvas = MakeCanvas(4, 4);
+    canvas->GetPalette(&palette);
+    ASSERT_EQ(palette.count, 256);
+    EXPECT_EQ(palette.entries[0].rgbRed, 0);
+    EXPECT_EQ(palette.entries[200].rgbGreen, 200);
+    EXPECT_EQ(palette.entries[255].rgbBlue, 255);
+
+    const std::vector<RGBQUAD> colors = painttest::ColorPalette(5);
+    CBandedImage indexed;
+    MakeImage(&indexed, 4, 4, PixelFormat(3), colors.data(), 5);
+    ASSERT_EQ(canvas->AttachImage(&indexed), 0);
+    canvas->GetPalette(&palette);
+    ASSERT_EQ(palette.count, 5);
+    EXPECT_EQ(palette.entries[3].rgbGreen, colors[3].rgbGreen);
+    EXPECT_EQ(palette.entries[4].rgbRed, colors[4].rgbRed);
+}
+
+TEST(RasterCanvas, ARestoredOpacityIsNotGivenToTheRenderer)
+{
+    CanvasPtr canvas = MakeCanvas(4, 4);
+    ASSERT_TRUE(canvas->SaveState());
+    canvas->SetFillOpacity(100);
+    ASSERT_TRUE(canvas->RestoreState());
+    EXPECT_EQ(canvas->GetFillOpacity(), 255);
+    canvas->FillRect(nullptr);
+    EXPECT_EQ(Gray(canvas.get(), 2, 2), 100);
 }

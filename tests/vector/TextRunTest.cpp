@@ -1,6 +1,8 @@
 #include "GlyphProvider.h"
 #include "Path.h"
 #include "RasterCanvas.h"
+#include "TestTextPaths.h"
+#include "support/BoxGlyphs.h"
 #include "TextRun.h"
 #include "WinGdi.h"
 #include "support/PaintTestImages.h"
@@ -11,87 +13,11 @@
 #include <memory>
 #include <vector>
 
+using vectortest::CBoxGlyphs;
+
 namespace
 {
 constexpr PixelFormat kGray8{5};
-
-// A font of 6 x 8 box glyphs standing on the baseline, advance (8, 0); the
-// outline and the mask cover the same pixels. It records what was asked.
-class CBoxGlyphs : public VGlyphProvider
-{
-  public:
-    CBoxGlyphs()
-    {
-        m_box = CPath::Create();
-        m_box->MoveTo(CPointD{0, -8}, nullptr);
-        m_box->LineTo(CPointD{6, -8}, nullptr);
-        m_box->LineTo(CPointD{6, 0}, nullptr);
-        m_box->LineTo(CPointD{0, 0}, nullptr);
-        m_box->Close(nullptr);
-        m_record.values[4] = 8;
-        m_logFont.lfCharSet = SHIFTJIS_CHARSET;
-    }
-    ~CBoxGlyphs() override { CRefObject::Release(m_box); }
-    bool IsBlankGlyph(uint16_t c) override { return c == ' '; }
-    bool CanRenderGlyphMasks() override { return true; }
-    bool SupportsGlyphMasks() override { return false; }
-    bool GetGlyph(uint16_t c, const CGlyphRecord** record) override
-    {
-        chars.push_back(c);
-        *record = c == missing ? nullptr : &m_record;
-        return c != missing;
-    }
-    bool GetGlyphOutline(uint16_t c, const CPath** path, int32_t) override
-    {
-        ++outlines;
-        *path = c == ' ' ? nullptr : m_box;
-        return !failOutline;
-    }
-    void GetGlyphMaskSize(int32_t* w, int32_t* h, uint16_t, const CMatrix3&) override
-    {
-        *w = 6;
-        *h = 8;
-    }
-    bool RenderGlyphMask(uint16_t, CBandedImage* image, CPointD* offset, int32_t bits,
-                         const CMatrix3&) override
-    {
-        maskBits.push_back(bits);
-        if (image->Create(6, 8, PixelFormat(bits == 1 ? 1 : 5)).GetCode() != 0)
-            return false;
-        for (int y = 0; y < 8; ++y)
-        {
-            CRowLock lock;
-            if (image->LockRow(&lock, y).GetCode() != 0)
-                return false;
-            if (bits == 1)
-                lock.Row()[0] = 0xFC; // six set pixels
-            else
-                std::fill(lock.Row(), lock.Row() + 6, BYTE(255));
-        }
-        offset->x = 0;
-        offset->y = -8;
-        return true;
-    }
-    void GetAdvances(CGlyphAdvance* records, int32_t count, CTextCursor*) override
-    {
-        for (int32_t i = 0; i < count; ++i)
-            records[i].along = 8;
-    }
-    const LOGFONTA* GetLogFont() override { return &m_logFont; }
-    void SetDeviceScale(double scale) override { deviceScale = scale; }
-
-    std::vector<uint16_t> chars;
-    std::vector<int32_t> maskBits;
-    int outlines = 0;
-    uint16_t missing = 0;
-    bool failOutline = false;
-    double deviceScale = 0;
-
-  private:
-    CPath* m_box;
-    CGlyphRecord m_record;
-    LOGFONTA m_logFont{};
-};
 
 struct TextFixture : testing::Test
 {
@@ -233,3 +159,52 @@ TEST_F(TextFixture, ADeviceScaleFromTheZoom)
     EXPECT_EQ(Gray(14, 9), 0);
     EXPECT_EQ(Position().x, 9);
 }
+
+namespace
+{
+struct PathTextCase
+{
+    const char* name;
+    double angle;   // of the straight text path, through (20, 2) when upright
+    bool warped;    // the glyphs bent onto the path rather than placed rigidly
+    RECT glyphs[2]; // where the two box glyphs land
+};
+
+class TextOnPath : public TextFixture, public testing::WithParamInterface<PathTextCase>
+{
+};
+} // namespace
+
+// The pen (2, 10) lays "AB" along the path from distance 2, each glyph
+// centred on its advance and lifted by the pen's y along the normal.
+TEST_P(TextOnPath, LaysTheCharactersAlongThePath)
+{
+    const PathTextCase& c = GetParam();
+    const CPointD origin = c.angle == 0 ? CPointD{0, 0} : CPointD{20, 2};
+    vectortest::CStraightTextPath* path = new vectortest::CStraightTextPath(origin, c.angle);
+    canvas->SetTextStyle(path, c.warped ? 1 : 0, nullptr);
+    CRefObject::Release(path);
+    ASSERT_TRUE(Draw("AB"));
+    int inside = 0;
+    for (const RECT& g : c.glyphs)
+    {
+        // (The rigid placement turns by a hair: its rotation's constant is
+        // not quite a right angle.)
+        EXPECT_GE(Gray(int(g.left), int(g.top)), 128) << g.left << ", " << g.top;
+        EXPECT_GE(Gray(int(g.right - 1), int(g.bottom - 1)), 128) << g.right << ", " << g.bottom;
+        inside += (g.right - g.left) * (g.bottom - g.top);
+    }
+    EXPECT_EQ(CountSet(), inside);
+    EXPECT_EQ(CountSet(), 2 * 6 * 8);
+    // The pen moves along the text by the advances.
+    EXPECT_EQ(Position().x, 18);
+    EXPECT_EQ(Position().y, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TextOnPath,
+    testing::Values(PathTextCase{"RigidAlongALine", 0.0, false, {{2, 2, 8, 10}, {10, 2, 16, 10}}},
+                    PathTextCase{"WarpedAlongALine", 0.0, true, {{2, 2, 8, 10}, {10, 2, 16, 10}}},
+                    PathTextCase{"RigidDownwards", M_PI / 2, false, {{10, 4, 18, 10}, {10, 12, 18, 18}}},
+                    PathTextCase{"WarpedDownwards", M_PI / 2, true, {{10, 4, 18, 10}, {10, 12, 18, 18}}}),
+    [](const testing::TestParamInfo<PathTextCase>& info) { return info.param.name; });
