@@ -40,8 +40,11 @@ constexpr int kZoomToolX = 25, kZoomToolY = 50;
 constexpr int kBrushToolX = 98, kBrushToolY = 50;
 constexpr int kOkX = 664, kOkY = 50;
 constexpr int kCancelX = 805, kCancelY = 50;
-constexpr int kRadiusThumbX = 628, kRadiusThumbY = 167; // at the default radius 2
-constexpr int kRadiusDrag = 52;                         // pixels to the right
+// The Radius slider: the thumb is the only thing drawn in row kThumbRow
+// between the group box's left edge and the edit field (the track lies
+// above it); it is pressed at its centre, in row kRadiusThumbY.
+constexpr int kTrackLeft = 608, kTrackRight = 892, kThumbRow = 169, kRadiusThumbY = 167;
+constexpr int kRadiusDrag = 52; // pixels to the right
 // The image's top-left pixel while the view shows it at 100 % unscrolled,
 // and the view's inner area (inside its border, left of and above the
 // scroll bars), in window coordinates.
@@ -198,9 +201,21 @@ class DialogRoadTest : public HostRunTest
 
     // Presses the Radius slider's thumb and drags it to the right in small
     // steps, as a hand does.
-    void DragRadius(testsupport::CXTestUser& user)
+    void DragRadius(testsupport::CXTestUser& user, Window dialog)
     {
-        const int x = kDialogLeft + kRadiusThumbX, y = kDialogTop + kRadiusThumbY;
+        const testsupport::CCapture before = user.Capture(dialog);
+        ASSERT_GT(before.width, kTrackRight);
+        const uint8_t* face = before.Pixel(kTrackLeft, kThumbRow);
+        int first = -1, last = -1;
+        for (int x = kTrackLeft; x < kTrackRight; ++x)
+            if (std::memcmp(before.Pixel(x, kThumbRow), face, 3) != 0)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no slider thumb in row " << kThumbRow;
+        ASSERT_LT(last - first, 20) << "more than a thumb in row " << kThumbRow;
+        const int x = kDialogLeft + (first + last) / 2, y = kDialogTop + kRadiusThumbY;
         user.MoveTo(x, y);
         user.Sync();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -303,7 +318,7 @@ TEST_F(DialogRoadTest, OkAppliesTheDragTheDabAndTheZoomAndSavesWhatTheDialogShow
         FAIL() << "the main dialog did not open at its stored place\n" << m_run.err;
     }
 
-    DragRadius(user);
+    DragRadius(user, dialog);
     Click(user, kBrushToolX, kBrushToolY);
     Click(user, kClickX, kClickY); // one dab
     Click(user, kZoomToolX, kZoomToolY);
@@ -401,7 +416,7 @@ TEST_F(DialogRoadTest, CancelWritesNothingAndLeavesTheStoredValues)
         JoinHost(server, 5);
         FAIL() << "the main dialog did not open at its stored place\n" << m_run.err;
     }
-    DragRadius(user);
+    DragRadius(user, dialog);
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the change reaches the parameters
     Click(user, kCancelX, kCancelY);
     JoinHost(server, 60);
