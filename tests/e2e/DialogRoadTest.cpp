@@ -246,19 +246,22 @@ class DialogRoadTest : public HostRunTest
     std::atomic<bool> m_done{false};
 };
 
-// The capture of the window once it stops changing (the preview job done
-// and painted), within seconds.
+// The capture of the window once it stopped changing for 1.5 s (the
+// preview job done and painted: while a job runs its progress bar moves),
+// within seconds.
 testsupport::CCapture SettledCapture(testsupport::CXTestUser& user, Window window, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     testsupport::CCapture last = user.Capture(window);
+    int unchanged = 0;
     while (std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         testsupport::CCapture now = user.Capture(window);
-        if (!now.pixels.empty() && now.pixels == last.pixels)
-            return now;
+        unchanged = !now.pixels.empty() && now.pixels == last.pixels ? unchanged + 1 : 0;
         last = std::move(now);
+        if (unchanged == 3)
+            break;
     }
     return last;
 }
