@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -123,6 +124,15 @@ class DialogRoadTest : public HostRunTest
 
     void TearDown() override
     {
+        // A test that stopped early leaves its dialog open: its display goes,
+        // and the run with it.
+        if (m_host.joinable())
+        {
+            if (!m_finished())
+                m_server->Kill();
+            m_host.join();
+        }
+        m_server.reset();
         Restore("DISPLAY", m_savedDisplay);
         Restore("ORBRYN_HEADLESS", m_savedHeadless);
     }
@@ -151,18 +161,16 @@ class DialogRoadTest : public HostRunTest
     }
 
     // Starts filterhost on the server's display; the run ends in m_run.
-    void StartHost(const testsupport::CXvfbServer& server, const std::vector<std::string>& args)
+    void StartHost(const std::vector<std::string>& args)
     {
-        setenv("DISPLAY", server.Name().c_str(), 1);
+        setenv("DISPLAY", m_server->Name().c_str(), 1);
         unsetenv("ORBRYN_HEADLESS");
         m_host = std::thread([this, args] { m_run = Host(args); });
-        // The child took its environment when it was forked; the test's own
-        // windows (none) stay headless.
     }
 
     // Waits for the run to end; a dialog still open after that is ended by
     // stopping its display, so a failing test never hangs.
-    void JoinHost(testsupport::CXvfbServer& server, double seconds)
+    void JoinHost(double seconds)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!m_finished() && std::chrono::steady_clock::now() < deadline)
@@ -170,7 +178,7 @@ class DialogRoadTest : public HostRunTest
         if (!m_finished())
         {
             ADD_FAILURE() << "filterhost did not end within " << seconds << " s; stopping its display";
-            server.Kill();
+            m_server->Kill();
         }
         m_host.join();
     }
@@ -241,6 +249,7 @@ class DialogRoadTest : public HostRunTest
     }
 
     std::string m_savedDisplay, m_savedHeadless;
+    std::unique_ptr<testsupport::CXvfbServer> m_server;
     std::thread m_host;
     CRunResult m_run;
     std::atomic<bool> m_done{false};
@@ -298,8 +307,8 @@ bool FindZoomedOrigin(const testsupport::CCapture& capture, const CPngImage& pic
 
 TEST_F(DialogRoadTest, OkAppliesTheDragTheDabAndTheZoomAndSavesWhatTheDialogShowed)
 {
-    testsupport::CXvfbServer server(1920, 1080);
-    ORBRYN_REQUIRE_XVFB(server);
+    m_server = std::make_unique<testsupport::CXvfbServer>(1920, 1080);
+    ORBRYN_REQUIRE_XVFB(*m_server);
     StoreSettings("");
     CImageSpec spec;
     spec.width = kWidth;
@@ -311,13 +320,13 @@ TEST_F(DialogRoadTest, OkAppliesTheDragTheDabAndTheZoomAndSavesWhatTheDialogShow
     const CPngImage input = MakeImage(spec);
     const std::string in = Save("road.png", input);
 
-    testsupport::CXTestUser user(server.Name());
-    ASSERT_TRUE(user.Ready()) << "no XTest on " << server.Name();
-    StartHost(server, {"--dialog", "--record", Path("road.txt"), in, Path("road-out.png")});
+    testsupport::CXTestUser user(m_server->Name());
+    ASSERT_TRUE(user.Ready()) << "no XTest on " << m_server->Name();
+    StartHost({"--dialog", "--record", Path("road.txt"), in, Path("road-out.png")});
     const Window dialog = FindDialog(user, "Orbryn Zent [100%]");
     if (!dialog)
     {
-        JoinHost(server, 5);
+        JoinHost(5);
         FAIL() << "the main dialog did not open at its stored place\n" << m_run.err;
     }
 
@@ -336,7 +345,7 @@ TEST_F(DialogRoadTest, OkAppliesTheDragTheDabAndTheZoomAndSavesWhatTheDialogShow
     EXPECT_TRUE(shot.SavePng(testsupport::ArtefactPath("e2e-main-dialog-road.png"), error)) << error;
 
     Click(user, kOkX, kOkY);
-    JoinHost(server, 120);
+    JoinHost(120);
     ASSERT_EQ(m_run.status, 0) << m_run.err;
     EXPECT_TRUE(HasLine(m_run.err, "Saved " + Path("road-out.png"))) << m_run.err;
     ASSERT_TRUE(Exists("road-out.png"));
@@ -402,27 +411,27 @@ TEST_F(DialogRoadTest, OkAppliesTheDragTheDabAndTheZoomAndSavesWhatTheDialogShow
 
 TEST_F(DialogRoadTest, CancelWritesNothingAndLeavesTheStoredValues)
 {
-    testsupport::CXvfbServer server(1920, 1080);
-    ORBRYN_REQUIRE_XVFB(server);
+    m_server = std::make_unique<testsupport::CXvfbServer>(1920, 1080);
+    ORBRYN_REQUIRE_XVFB(*m_server);
     StoreSettings(Dword("Radius", 2) + Dword("EdgeSharpness", 45) + Dword("LineContrast", 80) +
                   Dword("PreventNoiseAmplification", 1) + Dword("NoiseFactor", 90) +
                   Dword("NoiseLevel", 0x40a00000) + Dword("RemoveJPEG", 0));
     const std::map<std::string, std::string> before = StoredValues(StorePath());
     const std::string in = Save("cancel.png", MakeImage(kLayouts[2], Pattern::Edges, kWidth, kHeight));
 
-    testsupport::CXTestUser user(server.Name());
-    ASSERT_TRUE(user.Ready()) << "no XTest on " << server.Name();
-    StartHost(server, {"--dialog", "--record", Path("cancel.txt"), in, Path("cancel-out.png")});
+    testsupport::CXTestUser user(m_server->Name());
+    ASSERT_TRUE(user.Ready()) << "no XTest on " << m_server->Name();
+    StartHost({"--dialog", "--record", Path("cancel.txt"), in, Path("cancel-out.png")});
     const Window dialog = FindDialog(user, "Orbryn Zent [100%]");
     if (!dialog)
     {
-        JoinHost(server, 5);
+        JoinHost(5);
         FAIL() << "the main dialog did not open at its stored place\n" << m_run.err;
     }
     DragRadius(user, dialog);
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the change reaches the parameters
     Click(user, kCancelX, kCancelY);
-    JoinHost(server, 60);
+    JoinHost(60);
     EXPECT_EQ(m_run.status, 1) << m_run.err;
     EXPECT_EQ(Lines(m_run.err).size(), 1u) << m_run.err;
     EXPECT_TRUE(HasLine(m_run.err, "filterhost: cancelled in the plug-in's dialog (Continue answered -128 (cancelled)); "
