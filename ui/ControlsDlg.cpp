@@ -19,7 +19,8 @@
 #include "WinWindow.h"
 
 #include <algorithm>
-#include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace
 {

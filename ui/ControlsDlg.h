@@ -26,7 +26,6 @@
 #include "SyncCtrl.h"
 #include "TCButton.h"
 
-#include <cstdint>
 #include <string>
 
 class CGenericCommand;

@@ -9,6 +9,7 @@
 #include "CmdOrbryn.h"
 #include "ControlsDlg.h"
 #include "DialogIds.h"
+#include "FakeClock.h"
 #include "ImagingLibrary.h"
 #include "MainDlgTestSupport.h"
 #include "PanelTestSupport.h"
@@ -549,6 +550,9 @@ TEST_F(BrushThroughTheDialog, PaintingTowardTheResultWhileBusyChangesNothing)
 
 TEST_F(BrushThroughTheDialog, CloseWhenDoneStopsTheRegionTimer)
 {
+    // The 200 ms region timer fires only when the test moves this clock, so
+    // a slow first paint cannot use it up before the test looks.
+    CFakeClock clock;
     CTestOrbrynDlg dlg;
     Configure(dlg, &panel, 200, 150);
     RunThenCancel(dlg,

@@ -167,7 +167,9 @@ std::string AnswerTheBoxAndTypeOn(const std::string& display, CTestDialog& dialo
         transientFor != user.WaitForWindow("X11 test dialog", 1))
         return "the box is not the dialog's";
     user.Key(XK_Return);
-    for (int tries = 0; tries < 500 && user.IsShown("Box over dialog"); ++tries)
+    // The box's window goes away before MessageBoxA returns on the dialog's
+    // thread: wait for the answer itself.
+    for (int tries = 0; tries < 500 && (user.IsShown("Box over dialog") || dialog.boxAnswer == 0); ++tries)
         std::this_thread::sleep_for(10ms);
     if (dialog.boxAnswer != IDOK)
         return "the box answered " + std::to_string(dialog.boxAnswer);
