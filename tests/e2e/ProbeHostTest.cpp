@@ -261,21 +261,27 @@ TEST_F(ProbeHostTest, OptionsOverlayTheActionAndEveryValueIsRecorded)
 TEST_F(ProbeHostTest, RefusalsAndMisbehaviourEndTheRunWithOneLine)
 {
     const std::string in = Save("refuse.png", Picture(kLayouts[0]));
+    // A cancel answered while the dialog was asked for is the user's.
     const struct
     {
         int action;
+        bool dialog;
         const char* message;
     } cases[] = {
-        {3, "the plug-in refused the run: Continue answered -128 (cancelled)"},
-        {5, "the plug-in asked for input rows 0..24, columns 0..29, outside the 29 x 23 document"},
-        {6, "the plug-in never finished"},
+        {3, false, "the plug-in refused the run: Continue answered -128 (cancelled)"},
+        {3, true, "cancelled in the plug-in's dialog (Continue answered -128 (cancelled)); nothing is saved"},
+        {5, false, "the plug-in asked for input rows 0..24, columns 0..29, outside the 29 x 23 document"},
+        {6, false, "the plug-in never finished"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.action);
+        SCOPED_TRACE(c.message);
         const std::string out = Path("refused-" + std::to_string(c.action) + ".png");
-        const CRunResult r =
-            Probe({"--action", Action("a.txt", {"actn integer " + std::to_string(c.action)}), in, out});
+        std::vector<std::string> args{"--action", Action("a.txt", {"actn integer " + std::to_string(c.action)})};
+        if (c.dialog)
+            args.push_back("--dialog");
+        args.insert(args.end(), {in, out});
+        const CRunResult r = Probe(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
         EXPECT_TRUE(HasLine(r.err, c.message)) << r.err;

@@ -156,6 +156,14 @@ bool CFilterRun::Call(int16_t selector, std::string& error)
     const int16_t result = m_plugIn.Call(selector, &m_record);
     if (result == noErr)
         return true;
+    // A cancel in the plug-in's dialog is the user's answer, not a refusal.
+    if (result == userCanceledErr && selector != HOST_SELECTOR_ABOUT &&
+        m_descriptorParameters.playInfo == HOST_DIALOG_DISPLAY)
+    {
+        error = std::string("cancelled in the plug-in's dialog (") + SelectorName(selector) + " answered " +
+                ResultText(result) + "); nothing is saved";
+        return false;
+    }
     error = result == kUnansweredResult
                 ? std::string("the plug-in gave no answer to ") + SelectorName(selector)
                 : std::string(selector == HOST_SELECTOR_ABOUT ? "the plug-in could not show its About box: "
