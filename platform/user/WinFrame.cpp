@@ -170,7 +170,8 @@ void DrawFrame(const WindowPtr& window)
     }
     if (exStyle & WS_EX_STATICEDGE)
         painter.Edge(r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-    bool vertical = (style & WS_VSCROLL) != 0, horizontal = (style & WS_HSCROLL) != 0;
+    const DWORD bars = FrameScrollBars(*window);
+    bool vertical = (bars & WS_VSCROLL) != 0, horizontal = (bars & WS_HSCROLL) != 0;
     if (vertical)
         DrawScrollBar(painter, RECT{client.right, client.top, r.right, client.bottom}, true);
     if (horizontal)

@@ -234,13 +234,21 @@ RECT InsetsOf(DWORD style, DWORD exStyle)
 
 } // namespace
 
+DWORD FrameScrollBars(const CWindow& window)
+{
+    if (window.windowClass && window.windowClass->name == "ComboBox")
+        return 0;
+    return window.style & (WS_VSCROLL | WS_HSCROLL);
+}
+
 RECT Insets(const CWindow& window)
 {
     // Scroll bars lie between the frame and the client area.
     RECT insets = InsetsOf(window.style, window.exStyle);
-    if (window.style & WS_VSCROLL)
+    const DWORD bars = FrameScrollBars(window);
+    if (bars & WS_VSCROLL)
         insets.right += GetSystemMetrics(SM_CXVSCROLL);
-    if (window.style & WS_HSCROLL)
+    if (bars & WS_HSCROLL)
         insets.bottom += GetSystemMetrics(SM_CYHSCROLL);
     return insets;
 }

@@ -186,6 +186,9 @@ std::vector<HWND> TopLevelOrder();
 // staying above the others.
 void RaiseTopLevel(HWND hwnd, bool bottom = false);
 
+// The scroll bars a window shows in its frame (WS_VSCROLL, WS_HSCROLL); a
+// combo box has none: its scroll styles are its drop-down list's.
+DWORD FrameScrollBars(const CWindow& window);
 // The frame widths of a window, its client origin in screen coordinates and
 // its client size.
 RECT Insets(const CWindow& window);

@@ -98,6 +98,19 @@ TEST(WinScroll, ShowingABarTakesItsWidthFromTheClientArea)
     DestroyWindow(hwnd);
 }
 
+// A combo box's WS_VSCROLL belongs to its drop-down list: the closed box
+// keeps its whole width for the selection and the arrow.
+TEST(WinScroll, AComboBoxShowsNoScrollBarOfItsOwn)
+{
+    HWND combo = CreateWindowExA(0, "ComboBox", "", WS_POPUP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 120, 24,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    RECT client;
+    GetClientRect(combo, &client);
+    EXPECT_EQ(client.right, 120);
+    DestroyWindow(combo);
+}
+
 TEST(WinScroll, AScrollBarControlKeepsItsOwnState)
 {
     HWND parent = wintest::CreateRecorder(WS_POPUP);
