@@ -211,16 +211,26 @@ class DialogRoadTest : public HostRunTest
     // steps, as a hand does.
     void DragRadius(testsupport::CXTestUser& user, Window dialog)
     {
-        const testsupport::CCapture before = user.Capture(dialog);
-        ASSERT_GT(before.width, kTrackRight);
-        const uint8_t* face = before.Pixel(kTrackLeft, kThumbRow);
+        // The window shows before its controls have painted (a slow build
+        // paints late): look again until the thumb is there.
         int first = -1, last = -1;
-        for (int x = kTrackLeft; x < kTrackRight; ++x)
-            if (std::memcmp(before.Pixel(x, kThumbRow), face, 3) != 0)
-            {
-                first = first < 0 ? x : first;
-                last = x;
-            }
+        for (int tries = 0; tries < 150 && first < 0; ++tries)
+        {
+            if (tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const testsupport::CCapture before = user.Capture(dialog);
+            if (before.width <= kTrackRight)
+                continue;
+            const uint8_t* face = before.Pixel(kTrackLeft, kThumbRow);
+            for (int x = kTrackLeft; x < kTrackRight; ++x)
+                if (std::memcmp(before.Pixel(x, kThumbRow), face, 3) != 0)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            if (first >= 0 && last - first >= 20 && tries + 1 < 150)
+                first = last = -1; // half painted
+        }
         ASSERT_GE(first, 0) << "no slider thumb in row " << kThumbRow;
         ASSERT_LT(last - first, 20) << "more than a thumb in row " << kThumbRow;
         const int x = kDialogLeft + (first + last) / 2, y = kDialogTop + kRadiusThumbY;
