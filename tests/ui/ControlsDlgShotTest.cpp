@@ -13,6 +13,7 @@
 #include "X11Backend.h"
 #include "XvfbServer.h"
 
+#include "ModalWatchdog.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
 
@@ -130,18 +131,7 @@ TEST(ControlsDlgShot, ThePanelOnAnXvfbDisplay)
                 return failure;
             });
         // Should the person never end it, a watchdog posts Cancel.
-        std::atomic<bool> done{false};
-        std::thread watchdog(
-            [&]
-            {
-                for (int i = 0; i < 400 && !done; ++i)
-                    std::this_thread::sleep_for(100ms);
-                if (!done && dialog.hwnd)
-                    PostMessageA(dialog.hwnd, WM_COMMAND, IDCANCEL, 0);
-            });
-        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-        done = true;
-        watchdog.join();
+        EXPECT_EQ(testsupport::DoModalWatched(dialog), IDCANCEL);
         EXPECT_EQ(person.get(), "");
     }
     ExitImagingLibrary();

@@ -12,6 +12,7 @@
 #include "ToolView.h"
 #include "ViewTestSupport.h"
 #include "WinDialogTemplate.h"
+#include "ModalWatchdog.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
 #include "X11Backend.h"
@@ -177,18 +178,8 @@ TEST(DlgWithViewShot, TheToolbarOverAPictureOnAnXvfbDisplay)
                     PostMessageA(dlg.hwnd, WM_COMMAND, IDCANCEL, 0);
                 return failure;
             });
-        std::atomic<bool> done{false};
-        std::thread watchdog(
-            [&]
-            {
-                for (int i = 0; i < 400 && !done; ++i)
-                    std::this_thread::sleep_for(100ms);
-                if (!done && dlg.hwnd)
-                    PostMessageA(dlg.hwnd, WM_COMMAND, IDCANCEL, 0);
-            });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        done = true;
-        watchdog.join();
+        // Should the person never end it, a watchdog posts Cancel.
+        EXPECT_EQ(testsupport::DoModalWatched(dlg), IDCANCEL);
         EXPECT_EQ(person.get(), "");
         // What the click did: the view took the brush, and the loop's update
         // checked its button.

@@ -18,6 +18,7 @@
 #include "XvfbServer.h"
 
 #include "WinDialog.h"
+#include "ModalWatchdog.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
 
@@ -191,18 +192,8 @@ TEST(MainDialogShot, ThePaintedDialogOnAnXvfbDisplay)
                            std::this_thread::sleep_for(300ms);
                            return failure;
                        });
-        std::atomic<bool> done{false};
-        std::thread watchdog(
-            [&]
-            {
-                for (int i = 0; i < 400 && !done; ++i)
-                    std::this_thread::sleep_for(100ms);
-                if (!done && dlg.hwnd)
-                    PostMessageA(dlg.hwnd, WM_COMMAND, IDCANCEL, 0);
-            });
-        const INT_PTR result = dlg.DoModal();
-        done = true;
-        watchdog.join();
+        // Should the person never end it, a watchdog posts Cancel.
+        const INT_PTR result = testsupport::DoModalWatched(dlg);
         EXPECT_EQ(person.get(), "");
         // OK after the first preview starts the whole-image job; its done
         // message closes the dialog.

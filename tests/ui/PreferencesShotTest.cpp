@@ -13,6 +13,7 @@
 #include "X11Backend.h"
 #include "XvfbServer.h"
 
+#include "ModalWatchdog.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
 
@@ -137,18 +138,7 @@ TEST(PreferencesShot, EveryPageOnAnXvfbDisplay)
                        return failure;
                    });
     // Should the person never end it, a watchdog posts Cancel.
-    std::atomic<bool> done{false};
-    std::thread watchdog(
-        [&]
-        {
-            for (int i = 0; i < 400 && !done; ++i)
-                std::this_thread::sleep_for(100ms);
-            if (!done && dlg.hwnd)
-                PostMessageA(dlg.hwnd, WM_COMMAND, IDCANCEL, 0);
-        });
-    const INT_PTR result = dlg.DoModal();
-    done = true;
-    watchdog.join();
+    const INT_PTR result = testsupport::DoModalWatched(dlg);
     EXPECT_EQ(person.get(), "");
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dlg.GetCurrentPage(), 2);

@@ -9,6 +9,7 @@
 #include "X11Backend.h"
 #include "XvfbServer.h"
 
+#include "ModalWatchdog.h"
 #include "WinMessage.h"
 #include "WinWindow.h"
 
@@ -136,18 +137,7 @@ TEST(DisplayShot, SkinnedControlsOnAnXvfbDisplay)
                        return failure;
                    });
     // Should the person never end it, a watchdog posts Cancel.
-    std::atomic<bool> done{false};
-    std::thread watchdog(
-        [&]
-        {
-            for (int i = 0; i < 400 && !done; ++i)
-                std::this_thread::sleep_for(100ms);
-            if (!done && panel.hwnd)
-                PostMessageA(panel.hwnd, WM_COMMAND, IDCANCEL, 0);
-        });
-    panel.DoModal();
-    done = true;
-    watchdog.join();
+    testsupport::DoModalWatched(panel);
     EXPECT_EQ(person.get(), "");
     platform::InstallDisplayBackend(previous);
 }
