@@ -133,7 +133,7 @@ void DefaultButton(CCanvas& c)
 {
     Plate(c, {250, 251, 252, 255}, {214, 219, 226, 255}, false);
     const double x = c.Width() - 12;
-    c.Draw(Stroke({{x, 11}, {x + 5, 6}, {x + 5, 16}}, 1.8), kAccent);
+    c.Draw(Polygon({{x - 1, 11}, {x + 5, 6}, {x + 5, 16}}), kAccent);
 }
 
 // The picture link's logo: a lens over a mountain line; the opaque variant
@@ -158,7 +158,7 @@ void AddButtonImages(std::vector<CImageEntry>& images)
         images.push_back({"PNG", id, name, w, h, std::move(draw), alpha});
     };
     add(150, "navigator_button", 22, 18, Navigator);
-    add(3345, "default_button", 90, 22, DefaultButton);
+    add(3345, "default_button", 110, 22, DefaultButton);
     add(3359, "delete_preset", 20, 20, DeletePreset);
     add(3401, "save_preset", 20, 20, SavePreset);
     add(3402, "preferences", 20, 20, Gear);
