@@ -11,6 +11,7 @@
 #include "WinGdi.h"
 #include "support/BoxGlyphs.h"
 #include "support/PaintTestImages.h"
+#include "support/PathSource.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +28,7 @@ namespace
 {
 constexpr PixelFormat kGray8{5};
 
-// A counted source over one path, released with the path.
-struct PathSource
-{
-    explicit PathSource(const std::vector<CPointD>& points, bool close)
-    {
-        path = CPath::Create();
-        path->MoveTo(points[0], nullptr);
-        for (size_t i = 1; i < points.size(); ++i)
-            path->LineTo(points[i], nullptr);
-        if (close)
-            path->Close(nullptr);
-        iterator = CPathIterator::Create(path);
-    }
-    ~PathSource()
-    {
-        CRefObject::Release(iterator);
-        CRefObject::Release(path);
-    }
-    CPath* path;
-    CPathIterator* iterator;
-};
+using vectortest::PathSource;
 
 struct CanvasDeleter
 {

@@ -6,6 +6,7 @@
 #include "Region.h"
 #include "VectorTestSinks.h"
 #include "support/RecordingSpanSink.h"
+#include "support/PathSource.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,7 @@ SpanCall SpanOf(int x, int y, int coverage, int length)
     return {"span", x, y, length, 0, coverage, {}};
 }
 
-// A counted source over one path, released with the path.
-struct PathSource
-{
-    explicit PathSource(const std::vector<CPointD>& points, bool close)
-    {
-        path = CPath::Create();
-        path->MoveTo(points[0], nullptr);
-        for (size_t i = 1; i < points.size(); ++i)
-            path->LineTo(points[i], nullptr);
-        if (close)
-            path->Close(nullptr);
-        iterator = CPathIterator::Create(path);
-    }
-    ~PathSource()
-    {
-        CRefObject::Release(iterator);
-        CRefObject::Release(path);
-    }
-    CPath* path;
-    CPathIterator* iterator;
-};
+using vectortest::PathSource;
 
 bool SameRect(const RECT& a, const RECT& b)
 {
